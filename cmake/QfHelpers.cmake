@@ -6,11 +6,12 @@ function(qf_link_test_game target)
   target_link_libraries(${target} PRIVATE qf_test_game)
 endfunction()
 
-# qf_add_test(<name> SOURCES <files...> LIBS <targets...>)
-# One GoogleTest program per area; every test case is registered with CTest. A program named in
-# QF_THREADED_TEST_PROGRAMS labels its cases "threaded" and is built by qf_threaded_tests.
+# qf_add_test(<name> SOURCES <files...> LIBS <targets...> [FILTER <gtest filter>])
+# One GoogleTest program per area; every test case is registered with CTest (those FILTER selects,
+# when given). A program named in QF_THREADED_TEST_PROGRAMS labels its cases "threaded" and is
+# built by qf_threaded_tests.
 function(qf_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "FILTER" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   qf_link_test_game(${name})
   target_link_libraries(${name} PRIVATE qf_test_support ${ARG_LIBS} GTest::gtest GTest::gtest_main)
@@ -23,7 +24,11 @@ function(qf_add_test name)
     set(labels LABELS threaded)
     add_dependencies(qf_threaded_tests ${name})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${labels})
+  set(filter)
+  if(ARG_FILTER)
+    set(filter TEST_FILTER ${ARG_FILTER})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${filter} PROPERTIES TIMEOUT 300 ${labels})
 endfunction()
 
 # qf_add_module_tests(<area> LIBS <targets...> [EXCLUDE <folders...>])

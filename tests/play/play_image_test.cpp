@@ -5,9 +5,11 @@
 #include <set>
 
 #include "core/files/resource_set.h"
+#include "core/graphics/graphics_object.h"
 #include "core/handles/handle.h"
 #include "core/input/input.h"
 #include "core/input/input_listener.h"
+#include "core/input/sequence_records.h"
 #include "core/packs/resource_pack.h"
 #include "core/packs/text_lookup.h"
 #include "core/records/game_state.h"
@@ -38,6 +40,7 @@
 #include "rex/input/input_types.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/arena/arena_scenes.h"
+#include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/message_window.h"
 #include "scenes/stage/stage.h"
@@ -60,6 +63,7 @@
 #include "stages/types_34_50/stage_type_39.h"
 #include "stages/types_34_50/stage_type_42_44.h"
 #include "stages/types_34_50/stage_type_47.h"
+#include "stages/types_51_65/stage_type_54.h"
 #include "stages/types_51_65/stage_type_61.h"
 #include "tests/play/support/play_animations.h"
 #include "tests/play/support/play_fighter_stand_ins.h"
@@ -80,6 +84,8 @@
 #include "world/effects/effect_creators.h"
 #include "world/effects/family_b_effects.h"
 #include "world/effects/family_b_spawners.h"
+#include "world/effects_c/hit_and_stage_effects.h"
+#include "world/effects_c/owner_sprite_copies.h"
 #include "world/fighter_input/fighter_input.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_animation.h"
@@ -717,6 +723,83 @@ TEST(PlayImage, EveryBuiltKindsFighterIsDestroyedByItsClassesTeardown) {
           << "kind " << int(kinds[k]) << " outlives its teardown";
     }
   }
+}
+
+// The classes' own routines the tables hold: kinds 2, 3, 6 and 30 take sequence event 100 into
+// their first input member through slot 120, and the reset before each think (slot 189) clears it
+// again through their own control resets, which the kinds built on them (31, 34 and 54) keep; the
+// fixed rectangles and band strips of the layers update their vertices through slot 9; the guard
+// effect's classes and the scaled sprite copy draw and go through their own slots 4 and 0; every
+// stage type and arena scene updates its layers (slot 5).
+TEST(PlayImage, TheBuiltRoutinesOfTheClassesAnswerTheirSlots) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  ObjectRegistry::Init(g, 8);
+  struct Armed {
+    uint8_t kind;
+    bool chord;     // the member is a chord record, else a sequence timer
+    bool ownEvent;  // the class's own slot 120 arms it
+  };
+  constexpr uint32_t kFirstMember = sizeof(Fighter);
+  for (const Armed a :
+       {Armed{2, false, true}, Armed{3, false, true}, Armed{6, true, true}, Armed{30, false, true},
+        Armed{31, false, false}, Armed{34, true, false}, Armed{54, false, false}}) {
+    SCOPED_TRACE(testing::Message() << "kind " << int(a.kind));
+    const rex::GuestAddr f = SpawnWithItsFile(game, a.kind, 1, 0);
+    ASSERT_NE(f, 0u);
+    be<int32_t>& window = a.chord ? g.ref<ChordRecord>(f + kFirstMember).output.count
+                                  : g.ref<SequenceTimer>(f + kFirstMember).output.count;
+    if (a.ownEvent) {
+      rex::CallVirtual<void>(g, f, Fighter::kSlotRequestInputSequence, 100, 0);
+      EXPECT_EQ(window, 9) << "slot 120 opens the window";
+    } else {
+      window = 9;
+    }
+    rex::CallVirtual<void>(g, f, Fighter::kSlotBeforeThink);
+    EXPECT_EQ(window, 0) << "slot 189 closes it";
+  }
+  ObjectRegistry::DestroyAll(g);
+
+  const auto word = [&](rex::GuestAddr table, uint32_t slot) { return g.u32(table + 4 * slot); };
+  struct Placed {
+    rex::GuestAddr table;
+    uint32_t slot;
+    rex::GuestAddr routine;
+  };
+  const rex::GuestAddr b13 = family_b::kConstructors[family_b::RowOf(13)].table;
+  const rex::GuestAddr c39 = owner_sprite::kClasses[owner_sprite::RowOf(39)].table;
+  for (const Placed p : {
+           Placed{GraphicsObjectFixedRect::kVTable, GraphicsObject::kSlotUpdateVertices,
+                  GraphicsObjectFixedRect::UpdateVerticesAddress},
+           Placed{GraphicsObjectBandStrip::kVTable, GraphicsObject::kSlotUpdateVertices,
+                  GraphicsObjectBandStrip::UpdateVerticesAddress},
+           Placed{EffectB12::kVTable, GameObject::kSlotDraw, DrawDisplayAt388UnlessMode1Address},
+           Placed{EffectB12::kVTable, GameObject::kSlotDeletingDestructor,
+                  DeleteDisplayEffectAt388Address},
+           Placed{EffectImpactCore::kVTable, GameObject::kSlotDraw,
+                  DrawDisplayAt388UnlessMode1Address},
+           Placed{EffectImpactCore::kVTable, GameObject::kSlotDeletingDestructor,
+                  DeleteDisplayEffectAt388Address},
+           Placed{b13, GameObject::kSlotDraw, EffectB13::DrawAddress},
+           Placed{c39, GameObject::kSlotDraw, DrawScaledSpriteAt388Address},
+       }) {
+    EXPECT_EQ(word(p.table, p.slot), p.routine) << std::hex << p.table << " slot " << p.slot;
+  }
+  const auto runs = [&](rex::GuestAddr table, uint32_t slot) {
+    return rex::Runtime::current()->LookupFunction(word(table, slot));
+  };
+  for (rex::GuestAddr table : {StageType00::kVTable, StageType54::kVTable, Scene9::kVTable,
+                               Scene10::kVTable, Scene11::kVTable}) {
+    EXPECT_EQ(runs(table, GamePlayScene::kSlotLateUpdate),
+              &rex::GuestEntry<&GamePlayScene::UpdateLayers>)
+        << std::hex << table;
+  }
+  // A type that advances its events in the early update keeps that; the others fade the music.
+  EXPECT_EQ(word(StageType54::kVTable, GamePlayScene::kSlotEarlyUpdate),
+            StageType54::AdvanceEventsAddress);
+  EXPECT_EQ(runs(StageType00::kVTable, GamePlayScene::kSlotEarlyUpdate),
+            &rex::GuestEntry<&GamePlayScene::StepTrackFade>);
 }
 
 // The play image's neutral command: a standing fighter whose input word points the way it faces

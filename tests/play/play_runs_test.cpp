@@ -589,6 +589,35 @@ std::vector<PadHold> Holds(std::initializer_list<std::vector<PadHold>> parts) {
 }
 
 // What a run did, compared between two runs of one row.
+// What the view shows of the fighters in play: the frames of the run's scene with fighters in
+// play, and those of them in which none stands inside the view (PlayWork's view edges, which the
+// view tracking writes every frame; an edge counts as inside). Fighters walk in from beyond the
+// view's edges and scripts pan the view away from them for a while, but a row whose view shows
+// none of them in most such frames draws nobody: the view is held where its fighters are not (a
+// stage that sets no scroll limits).
+struct InView {
+  int inPlay = 0;
+  int showingNobody = 0;
+  bool operator==(const InView&) const = default;
+};
+void CountWhatTheViewShows(Guest g, InView& out) {
+  bool in_play = false, shown = false;
+  for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) {
+    if (const GuestAddr f = SlotFighter(g, slot)) {
+      in_play = true;
+      shown |= IsOwnOutsideView(g, f, true) == 0;
+    }
+  }
+  out.inPlay += in_play;
+  out.showingNobody += in_play && !shown;
+}
+// More than three quarters of the frames with fighters in play showing none of them fail a row.
+std::vector<std::string> InViewFaults(const InView& v) {
+  if (4 * v.showingNobody <= 3 * v.inPlay) return {};
+  return {"the view shows none of the fighters in play in " + std::to_string(v.showingNobody) +
+          " of " + std::to_string(v.inPlay) + " frames"};
+}
+
 struct Outcome {
   int frames = 0;
   int16_t scene = 0;
@@ -630,6 +659,8 @@ struct Outcome {
   Roaming roaming;
   // What the frames drew of what was in play.
   Draws draws;
+  // What the view showed of the fighters in play.
+  InView inView;
   bool operator==(const Outcome&) const = default;
 };
 
@@ -723,6 +754,7 @@ Outcome Play(const PlayRun& run, PlayGame& game, bool watchDraws = true) {
             out.hudStates.push_back(state);
           }
         }
+        CountWhatTheViewShows(game.g(), out.inView);
         const int16_t phase = game.g().ref<LatchedScene>(scene).state.current;
         if (std::find(out.phases.begin(), out.phases.end(), phase) == out.phases.end()) {
           out.phases.push_back(phase);
@@ -940,6 +972,9 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
           << run.name << ": kind " << kind << " strikes nobody with action " << action;
     }
     for (const std::string& fault : RoamingFaults(first.roaming, run.leftMoving)) {
+      ADD_FAILURE() << run.name << ": " << fault;
+    }
+    for (const std::string& fault : InViewFaults(first.inView)) {
       ADD_FAILURE() << run.name << ": " << fault;
     }
     EXPECT_EQ(first.unlinkedByTheRegistry, 0u)
@@ -1215,6 +1250,13 @@ constexpr int kType62Frames = 7000;
 // slots 8 to 31 to be empty: player 1 follows its kind-15 five and kind-20 three from lane to lane
 // and knocks them out (the stage loads their kinds' files, and those of the kinds its second event
 // brings on), and the second event begins (about 9,000 frames).
+// Stage type 15's second event lines its fighters up once player 1 has knocked out the three
+// kind-44 fighters of its first event (slot 0's fighter is knocked out on the way), and its state 1
+// waits for slot 7's line-up (its command 8) to finish: slot 7 holds no fighter, and a slot
+// command for an absent fighter stays pending.
+constexpr const char* kType15WaitsForSlot7 =
+    "stage type 15's second event waits (its state 1) for slot 7's line-up, and slot 7 holds no "
+    "fighter: its command stays pending";
 constexpr const char* kType17WaitsForTheKnockDown =
     "stage type 17's second event drops its kind-24 fighter into slot 7, presses it right with "
     "button 0x200 (its command 21) and waits (its state 9) for slot 18's kind-10 guide to be "
@@ -1457,11 +1499,9 @@ constexpr const char* kType12WaitsForItsWave =
     "(the play image hops the party there); the event keeps the players' pads still";
 // Stage type 15's first event places the players and its three kind-44 fighters (slots 9 to 11,
 // one on each lane, under controller kind 30) and ends; phase 0 then waits for slots 8 to 31 to be
-// empty. The three stand until player 1 comes within their reach: player 1 fights slot 9's on the
-// first lane, drives it right to about 2,380.0 and knocks it out (about 5,200 frames), then walks
-// back to slot 10's on the second lane and fights it until player 1's fighter is knocked out
-// (about 10,010 frames): the stage is lost. Slot 11's, on the third lane, never moves, and slot
-// 0's fighter stands where the event placed it.
+// empty. Its area list holds the view on them from the start (0 to 28672.0, the range its closing
+// sets), so the three find the party in view and come on: they knock slot 0's fighter out, and
+// player 1 knocks all three out (within about 6,500 frames), which brings on the second event.
 // Stage type 16's second event opens the range further right, brings its group on, walks the
 // party to its places around the view's centre (the move to a place, slot 117; slot 0's fighter
 // hops to the first lane), closes its messages on presses and ends; phase 1 then waits for its
@@ -2029,10 +2069,10 @@ const PlayRun kPlayRuns[] = {
      .stageType = 14, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true,
      .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType15", .scene = 8, .fighters = {k00, kPad02}, .frames = kLongWearDownFrames,
-     .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
+     .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType15WaitsForSlot7,
      .unanswered = {kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 15, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight),
-     .player1Pad = true, .fight = Fight::kBothSidesAndKnockOut},
+     .player1Pad = true, .stopEventState = 1, .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType16", .scene = 8, .fighters = {k00, kPad03}, .frames = kLongWearDownFrames,
      .nextScene = 8, .stopPhase = 0, .stops = "",
      .unanswered = {kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -2534,6 +2574,14 @@ const PlayRun kPlayRuns[] = {
 
 // The bounds and move checks themselves, on a planted walk: one fighter at `x` in `action` for
 // `frames` frames after the seating, against `bounds`.
+TEST(PlayRunChecks, AViewThatShowsNoneOfTheFightersInMostFramesFailsItsRow) {
+  EXPECT_TRUE(InViewFaults({.inPlay = 0, .showingNobody = 0}).empty());
+  EXPECT_TRUE(InViewFaults({.inPlay = 400, .showingNobody = 300}).empty()) << "three quarters";
+  EXPECT_EQ(
+      InViewFaults({.inPlay = 400, .showingNobody = 301}),
+      std::vector<std::string>{"the view shows none of the fighters in play in 301 of 400 frames"});
+}
+
 TEST(PlayRunChecks, AWalkOffFarPastTheBoundsOrOnForTooLongFailsItsRow) {
   constexpr Bounds kLimits{100, 900}, kNone{0, 0};
   const std::vector<LeftMoving> kListed{{3, "listed"}};

@@ -18,17 +18,20 @@
 #include "scenes/extras/scene13.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
+#include "stages/types_00_06/stage_type_00.h"
 #include "stages/types_00_06/stage_type_01.h"
 #include "stages/types_00_06/stage_type_04.h"
 #include "stages/types_07_13/stage_type_07.h"
 #include "stages/types_07_13/stage_type_08.h"
 #include "stages/types_07_13/stage_type_10.h"
 #include "stages/types_14_20/stage_type_14.h"
+#include "stages/types_14_20/stage_type_15.h"
 #include "stages/types_14_20/stage_type_16.h"
 #include "stages/types_14_20/stage_type_17.h"
 #include "stages/types_21_33/stage_type_22.h"
 #include "stages/types_21_33/stage_type_27.h"
 #include "stages/types_21_33/stage_type_29.h"
+#include "stages/types_21_33/stage_type_30.h"
 #include "stages/types_21_33/stage_type_31.h"
 #include "stages/types_21_33/stage_type_32.h"
 #include "stages/types_21_33/stage_type_33.h"
@@ -181,6 +184,14 @@ constexpr PlayAreaList kPlayAreaLists[] = {
     // 4096.0: its three areas (the room the image leaves before the class's next record) reach
     // past it.
     {27, kStageType27Getters[1], kStageType27Getters[2], StageType27::kExitRecordIndex, Fixed16(1536)},
+    // Types 0, 15 and 30 set no scroll limits before their events do (type 15's closing event
+    // sets 0 to 28672.0): their areas hold the view on their fighters from the start, as many as
+    // the image leaves room for before the class's next record (one for type 0, two for type 15;
+    // type 30's list is alone in its section, and one is taken). Type 15's two reach as far as
+    // its closing's range, so that its fight keeps the room its events give it.
+    {0, kStageType00Getters[1], kStageType00Getters[2], 1},
+    {15, kStageType15Getters[1], kStageType15Getters[2], 2, Fixed16(28672 / 2)},
+    {30, kStageType30Getters[1], kStageType30Getters[2], 1},
     // Type 1's phase 1 ends the stage once its script has opened its exit record.
     {1, kStageType01Getters[0], kStageType01Getters[1], StageType01::kExitRecord},
 };

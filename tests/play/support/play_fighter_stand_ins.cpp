@@ -13,8 +13,10 @@
 #include "core/scenes/scene.h"
 #include "core/timing/state_latch.h"
 #include "fighters/kind01/fighter_kind01.h"
+#include "fighters/kind02/fighter_kind02.h"
 #include "fighters/kind03/fighter_kind03.h"
 #include "fighters/kind05/fighter_kind05.h"
+#include "fighters/kind06/fighter_kind06.h"
 #include "fighters/kind08/fighter_kind08.h"
 #include "fighters/kind09/fighter_kind09.h"
 #include "fighters/kind10/fighter_kind10.h"
@@ -22,6 +24,7 @@
 #include "fighters/kind22/fighter_kind22.h"
 #include "fighters/kind25/fighter_kind25.h"
 #include "fighters/kind29/fighter_kind29.h"
+#include "fighters/kind30/fighter_kind30.h"
 #include "fighters/kind37/fighter_kind37.h"
 #include "fighters/kind47/fighter_kind47.h"
 #include "fighters/kind48/fighter_kind48.h"
@@ -472,24 +475,33 @@ uint32_t PlayImageFrameEntered(Guest g, GuestAddr fighter) {
 // ending) or fighters are chosen at random (slot 189 of every fighter class): the class's reset
 // of the control state, so that each think writes the frame's input words afresh. That is the
 // base's (Fighter::ResetLinkedControlState), or for the classes that reset their own input members
-// with it the class's own, which calls the base's first (kinds 8, 9 and 29:
-// ResetControlAndSequences). The stage runs its event task, and the scripts' slot commands with
-// it, before the fighters' updates, so the words a script writes to walk or press a fighter would
-// be cleared before its step reads them: while a stage runs an event the reset keeps the words of
-// an unlinked fighter (the scripts drive it alone) through the class's reset, and sets those of a
-// linked one aside (ResetsSeen) before it clears them, as its script's where its script drives it
-// (ScriptDrives); the neutral command then reads them in place of its think's
-// (TakeScriptWordsWhileAnEventRuns) and spends them once it has chosen from them
+// with it the class's own, which calls the base's first (kinds 2, 3 and 6: ResetControlState;
+// kinds 8, 9 and 29: ResetControlAndSequences; kind 30: Reset). The stage runs its event task, and
+// the scripts' slot commands with it, before the fighters' updates, so the words a script writes to
+// walk or press a fighter would be cleared before its step reads them: while a stage runs an event
+// the reset keeps the words of an unlinked fighter (the scripts drive it alone) through the class's
+// reset, and sets those of a linked one aside (ResetsSeen) before it clears them, as its script's
+// where its script drives it (ScriptDrives); the neutral command then reads them in place of its
+// think's (TakeScriptWordsWhileAnEventRuns) and spends them once it has chosen from them
 // (SpendScriptWords), as a pad's word is read once.
 using ClassReset = void (*)(Guest, GuestAddr);
 struct OwnReset {
   uint8_t kind;
   ClassReset reset;
 };
+// The classes built on these (kinds 31, 34 and 54: each replaces its table and init, and keeps the
+// members and the reset of kind 30, 6 and 2) reset as their base does.
 constexpr OwnReset kOwnResets[] = {
+    {2, &FighterKind02::ResetControlState},
+    {3, &FighterKind03::ResetControlState},
+    {6, &FighterKind06::ResetControlState},
     {8, &FighterKind08::ResetControlAndSequences},
     {9, &FighterKind09::ResetControlAndSequences},
     {29, &FighterKind29::ResetControlAndSequences},
+    {30, &FighterKind30::Reset},
+    {31, &FighterKind30::Reset},
+    {34, &FighterKind06::ResetControlState},
+    {54, &FighterKind02::ResetControlState},
 };
 ClassReset ResetOf(uint8_t kind) {
   if (kind < kFighterKindClasses.size()) {

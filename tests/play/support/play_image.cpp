@@ -79,10 +79,12 @@
 #include "stages/types_07_13/stage_type_08.h"
 #include "stages/types_07_13/stage_type_10.h"
 #include "stages/types_14_20/stage_type_14.h"
+#include "stages/types_14_20/stage_type_15.h"
 #include "stages/types_14_20/stage_type_16.h"
 #include "stages/types_14_20/stage_type_17.h"
 #include "stages/types_21_33/stage_type_27.h"
 #include "stages/types_21_33/stage_type_29.h"
+#include "stages/types_21_33/stage_type_30.h"
 #include "stages/types_21_33/stage_type_31.h"
 #include "stages/types_21_33/stage_type_32.h"
 #include "stages/types_34_50/stage_type_38.h"
@@ -749,6 +751,16 @@ constexpr StageImageSlot kStageImageSlots[] = {
     // and the word holding a count, as type 8's and 17's do.
     {&kStageType27Class, Stage::kSlotGetScriptRecords, StageType27::GetTable1Address},
     {&kStageType27Class, Stage::kSlotGetScriptRecordCount, StageType27::GetTable2Address},
+    // Types 0, 15 and 30 set their scroll limits through the area task alone: their first
+    // record-and-count pair of getters (the two after type 0's first constant, and after types
+    // 15 and 30's type id) answers a data-section record and the word holding a count, as type
+    // 8's and 17's do.
+    {&kStageType00Class, Stage::kSlotGetScriptRecords, StageType00::GetTable2Address},
+    {&kStageType00Class, Stage::kSlotGetScriptRecordCount, StageType00::GetTable3Address},
+    {&kStageType15Class, Stage::kSlotGetScriptRecords, StageType15::GetTable1Address},
+    {&kStageType15Class, Stage::kSlotGetScriptRecordCount, StageType15::GetTable2Address},
+    {&kStageType30Class, Stage::kSlotGetScriptRecords, StageType30::GetTable1Address},
+    {&kStageType30Class, Stage::kSlotGetScriptRecordCount, StageType30::GetTable2Address},
     // Types 38, 41, 42 and 44, and 49 have no event method of their own: the image holds one
     // routine for each body, and their event hook reaches the event method of another thin class
     // whose body theirs repeats (a stage ends only through a negative stage result, which in these
@@ -1020,9 +1032,8 @@ constexpr EffectImageSlot kEffectImageSlots[] = {
     {"EffectC13", EffectC13::kVTable, kDraw, DrawDisplayAt388Address},
     {"EffectC14", EffectC14::kVTable, kDraw, DrawDisplayAt388Address},
     // The owner-sprite copy with its counter: the sprite-and-handle destructor (its counter holds
-    // nothing to release), and the sprite draw with the size factor at +940 of its 944 bytes.
+    // nothing to release).
     {"EffectC39", owner_sprite::kClasses[owner_sprite::RowOf(39)].table, kDestroy, kDestroySpriteAndHandle},
-    {"EffectC39", owner_sprite::kClasses[owner_sprite::RowOf(39)].table, kDraw, DrawScaledSpriteAt388Address},
     // The flat strip: the one update that fits its layout (its sprite at +584).
     {"EffectC52", EffectC52::kVTable, kUpdate, GrowingTrailUpdateAddress},
     // The growing effect that follows its owner (the stages' dissolves make one a frame): its own
@@ -1075,22 +1086,16 @@ constexpr EffectImageSlot kEffectImageSlots[] = {
     // the template whose sprite runs on its own timer (it has no frame sync of its own).
     {"EffectB17", FamilyBTable(17), kUpdate, SpriteEffectObject::UpdateAddress},
     {"EffectB17", FamilyBTable(17), kStep, FallWhileAnimatingStepCAddress},
-    // The guard effect, which a guarded hit spawns at the contact point: its core, a
-    // DisplayObject56 at +388 alone (the update that steps that member and finishes it once done,
-    // the deleting destructor and the draw of that layout); and its two parts: EffectB12, a
-    // DisplayObject43 at +388 alone, whose fade finishes it (the update that steps that member's
-    // fade, the deleting destructor and the draw of that layout); EffectB13, a SpriteEffectObject
-    // and nothing more, with its life of 16 at +78 (the complete update of that layout and
-    // counter, the sprite-only draw in display mode 1, the sprite effect's own deleting
-    // destructor).
+    // The guard effect, which a guarded hit spawns at the contact point (their draws, and the
+    // destructors of the display-only layout, are their classes' own): its core, a
+    // DisplayObject56 at +388 alone (the update that steps that member and finishes it once done);
+    // and its two parts: EffectB12, a DisplayObject43 at +388 alone, whose fade finishes it (the
+    // update that steps that member's fade); EffectB13, a SpriteEffectObject and nothing more,
+    // with its life of 16 at +78 (the complete update of that layout and counter, the sprite
+    // effect's own deleting destructor).
     {"EffectImpactCore", EffectImpactCore::kVTable, kUpdate, AnimateAndScaleUpdateAAddress},
-    {"EffectImpactCore", EffectImpactCore::kVTable, kDestroy, kDestroyDisplayAt388},
-    {"EffectImpactCore", EffectImpactCore::kVTable, kDraw, DrawDisplayAt388UnlessMode1Address},
     {"EffectB12", EffectB12::kVTable, kUpdate, AnimateAndScaleUpdateBAddress},
-    {"EffectB12", EffectB12::kVTable, kDestroy, kDestroyDisplayAt388},
-    {"EffectB12", EffectB12::kVTable, kDraw, DrawDisplayAt388UnlessMode1Address},
     {"EffectB13", FamilyBTable(13), kUpdate, GrowingSpriteUpdateAddress},
-    {"EffectB13", FamilyBTable(13), kDraw, EffectB13::DrawAddress},
     {"EffectB13", FamilyBTable(13), kDestroy, SpriteEffectObject::kDeletingDestructorAddress},
 };
 // clang-format on
@@ -1272,31 +1277,19 @@ void PlantKindSpawnTeams(ImageBuilder& image) {
 
 // Survival's enemies (scene 11, image data): the kinds its spawn groups bring on, list by list as
 // the groups read them (each list ends where the next begins, the last just before the scene's
-// class table), and the controller word of each of those kinds' records (the controller kind its
-// computer player is built for, parameter 0), which the spawn gives each enemy. The play image
-// fills the lists with kinds whose computer players strike, each under the controller kind it
-// fights under in the arena matches, so that survival's enemies come on and fight.
-struct SurvivalKind {
-  uint8_t kind;
-  uint8_t controller;
-};
-constexpr SurvivalKind kSurvivalKinds[] = {
-    {10, 14}, {44, 30}, {23, 16}, {25, 23}, {26, 31}, {33, 17}, {45, 32},
-    {27, 18}, {8, 24},  {29, 42}, {46, 35}, {14, 37}, {51, 41},
-};
-void PlantSurvivalKinds(rex::Guest g, ImageBuilder& image) {
+// class table). The spawn gives each enemy the controller word of its kind's record (the
+// controller kind its computer player is built for, PlantKindControllerWords). The play image
+// fills the lists with kinds whose computer players strike, so that survival's enemies come on
+// and fight.
+constexpr uint8_t kSurvivalKinds[] = {10, 44, 23, 25, 26, 33, 45, 27, 8, 29, 46, 14, 51};
+void PlantSurvivalKinds(ImageBuilder& image) {
   uint32_t next = 0;
   std::set<rex::GuestAddr> filled;
   for (const SpawnGroupRow& row : kSpawnGroupRows) {
     if (!filled.insert(row.kinds).second) continue;  // groups that share a list
     for (int32_t i = 0; i < row.kindCount; ++i) {
-      image.U16(row.kinds + 2 * uint32_t(i),
-                kSurvivalKinds[next++ % std::size(kSurvivalKinds)].kind);
+      image.U16(row.kinds + 2 * uint32_t(i), kSurvivalKinds[next++ % std::size(kSurvivalKinds)]);
     }
-  }
-  for (const SurvivalKind& k : kSurvivalKinds) {
-    const rex::GuestAddr rec = g.u32(kFighterKindRecordTable + 4 * k.kind);
-    if (rec) image.U16(rec + offsetof(FighterKindRecord, controllerWord), k.controller);
   }
 }
 
@@ -1464,7 +1457,7 @@ PlayImage PlantPlayImage(rex::Guest g, rex::Runtime& runtime, ImageBuilder& imag
   PlantKindRecords(g, runtime, image);
   PlantKindSoundList(runtime, image);
   PlantKindSpawnTeams(image);
-  PlantSurvivalKinds(g, image);
+  PlantSurvivalKinds(image);
   PlantButtonConfiguration(image);
   PlantBannerChoices(runtime, image);
   out.initialisers = PlantStartupTables(runtime, image);
@@ -1489,7 +1482,7 @@ void PlantRunTimeFighterSlots(rex::Guest g) {
         GetKind06Records(g).record, GetKind30Records(g).record, GetKind47Records(g).record}) {
     if (rec) FillKindRecord(g, rec);
   }
-  PlantPartnerControllerWords(g);
+  PlantKindControllerWords(g);
   PlantFighterFrameTables(g, rex::Runtime::current()->heap());
   PlantStageFighterFiles(g, rex::Runtime::current()->heap());
   PlantShotFrameData(g, rex::Runtime::current()->heap());

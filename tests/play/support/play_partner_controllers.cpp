@@ -2,9 +2,10 @@
 
 #include <cstdint>
 
-#include "core/records/game_state.h"
 #include "fighters/kind02/fighter_kind02.h"
 #include "fighters/kind03/fighter_kind03.h"
+#include "fighters/kind06/fighter_kind06.h"
+#include "fighters/kind30/fighter_kind30.h"
 #include "fighters/kind47/fighter_kind47.h"
 #include "world/fighters/fighter_kind_record.h"
 
@@ -12,31 +13,23 @@ namespace qf::test {
 
 namespace {
 
-// A kind record's controller word (image data) names the controller kind of the kind's own
-// computer player (parameter 0). Scene 10 reads it for the partner in slot 1 when the partner's
-// control option hands it to the computer, at the match's start or from the pause menu's option
-// page. The play image gives each partner kind the controller kind it fights under in the scene 9
-// matches. Kind 14's record already names its controller (survival's enemies read it too).
-struct PartnerController {
-  uint8_t kind;
-  uint16_t controller;
-};
-constexpr PartnerController kImageRecordPartners[] = {{24, 1}};
-constexpr uint16_t kKind02Controller = 3, kKind03Controller = 4, kKind47Controller = 36;
-
 void SetControllerWord(rex::Guest g, rex::GuestAddr record, uint16_t controller) {
   if (record) g.ref<FighterKindRecord>(record).controllerWord = controller;
 }
 
 }  // namespace
 
-void PlantPartnerControllerWords(rex::Guest g) {
-  for (const PartnerController& p : kImageRecordPartners) {
-    SetControllerWord(g, g.u32(kFighterKindRecordTable + 4 * p.kind), p.controller);
+void PlantKindControllerWords(rex::Guest g) {
+  for (const KindController& k : kKindControllers) {
+    SetControllerWord(g, g.u32(kFighterKindRecordTable + 4 * k.kind), k.controller);
   }
-  SetControllerWord(g, GetKind02Records(g).standardRecord, kKind02Controller);
-  SetControllerWord(g, GetKind03Records(g).record, kKind03Controller);
-  SetControllerWord(g, GetKind47Records(g).record, kKind47Controller);
+  // The records the built code lays out at run time, which some game modes' inits take.
+  SetControllerWord(g, GetKind02Records(g).standardRecord, KindControllerOf(2));
+  SetControllerWord(g, GetKind02Records(g).alternateRecord, KindControllerOf(7));
+  SetControllerWord(g, GetKind03Records(g).record, KindControllerOf(3));
+  SetControllerWord(g, GetKind06Records(g).record, KindControllerOf(6));
+  SetControllerWord(g, GetKind30Records(g).record, KindControllerOf(30));
+  SetControllerWord(g, GetKind47Records(g).record, KindControllerOf(47));
 }
 
 }  // namespace qf::test

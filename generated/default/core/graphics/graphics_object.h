@@ -197,6 +197,8 @@ static_assert(offsetof(GraphicsObjectFixedRect, uv0) == 180);
 static_assert(sizeof(GraphicsObjectFixedRect) == 196);
 inline constexpr rex::SlotRow kGraphicsObjectFixedRectSlots[] = {
     QF_SLOT(GraphicsObject::kSlotDraw, GraphicsObjectFixedRect::Draw),
+    QF_SLOT_ADDRESS(GraphicsObject::kSlotUpdateVertices,
+                    GraphicsObjectFixedRect::UpdateVerticesAddress),
 };
 inline constexpr rex::ClassTable kGraphicsObjectFixedRectClass{
     .name = "GraphicsObjectFixedRect",
@@ -234,6 +236,8 @@ static_assert(offsetof(GraphicsObjectBandStrip, rowsFirst) == 148);
 static_assert(sizeof(GraphicsObjectBandStrip) == 160);
 inline constexpr rex::SlotRow kGraphicsObjectBandStripSlots[] = {
     QF_SLOT(GraphicsObject::kSlotDraw, GraphicsObjectBandStrip::Draw),
+    QF_SLOT_ADDRESS(GraphicsObject::kSlotUpdateVertices,
+                    GraphicsObjectBandStrip::UpdateVerticesAddress),
 };
 inline constexpr rex::ClassTable kGraphicsObjectBandStripClass{
     .name = "GraphicsObjectBandStrip",

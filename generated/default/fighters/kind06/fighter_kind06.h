@@ -65,10 +65,12 @@ struct FighterKind06 {
 static_assert(offsetof(FighterKind06, callbackRecord) == 1884);
 static_assert(sizeof(FighterKind06) == 1960);
 
-// The image table's slots that the class's routines without an address of their own answer.
+// The image table's slots that the class's routines without an address of their own answer, and
+// the sequence-event operation (slot 120) at its own address.
 inline constexpr rex::SlotRow kFighterKind06Slots[] = {
     QF_SLOT(Fighter::kSlotSpawned, FighterKind06::Init),
     QF_SLOT(kind_slot::kDispatchCommand, FighterKind06::DispatchCommand),
+    QF_SLOT_ADDRESS(kind_slot::kRequestInputSequence, FighterKind06::RequestInputSequenceAddress),
     QF_SLOT(FighterKind06::kSlotUpdateCharge, FighterKind06::UpdateCharge),
     QF_SLOT(FighterKind06::kSlotUpdateHomingFlight, FighterKind06::UpdateHomingFlight),
     QF_SLOT(FighterKind06::kSlotStartCharge, FighterKind06::StartCharge),

@@ -132,10 +132,12 @@ static_assert([] {
 }());
 
 // The image table's slots that the class's routines without an address of their own answer (its
-// other part's UpdateStrikeB answers at its own address), and the starts.
+// other part's UpdateStrikeB answers at its own address), the special moves by code (slot 120) at
+// their own address, and the starts.
 // clang-format off
 inline constexpr auto kFighterKind30Slots = JoinSlotRows(std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind30::InitAddress),
+    QF_SLOT_ADDRESS(kind_slot::kRequestInputSequence, FighterKind30::RequestInputSequenceAddress),
     QF_SLOT(FighterKind30::kSlotUpdateSlide, FighterKind30::UpdateSlide),
     QF_SLOT(FighterKind30::kSlotUpdateStrikeA, FighterKind30::UpdateStrikeA),
     QF_SLOT(FighterKind30::kSlotUpdateRush, FighterKind30::UpdateRush),

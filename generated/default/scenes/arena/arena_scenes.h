@@ -222,11 +222,13 @@ inline Scene9& Scene9View(Guest g, GuestAddr scene) {
 // with their pads, displays, team colours and experience. The scene is not read.
 QF_ROUTINE(0x824E9D58, void, SpawnParticipantFighter, GuestAddr scene);
 
-// Scene 9's class: the image's table (its destructor and update by address), its three start
-// hooks and its participants' set-up answered here.
+// Scene 9's class: the image's table (its destructor and update by address), the two updates it
+// inherits from GamePlayScene, its three start hooks and its participants' set-up answered here.
 inline constexpr rex::SlotRow kScene9Slots[] = {
     QF_SLOT_ADDRESS(Scene::kSlotDestroy, 0x824EB108),
     QF_SLOT_ADDRESS(Scene::kSlotUpdate, Scene9::UpdateAddress),
+    kGamePlaySceneUpdateSlots[0],
+    kGamePlaySceneUpdateSlots[1],
     QF_SLOT(GamePlayScene::kSlotPrepareStart, Scene9::ApplySceneView),
     QF_SLOT(GamePlayScene::kSlotGetMusicTrack, Scene9::StartSceneMusic),
     QF_SLOT(Scene9::kSlotDrawHook, Scene9::DrawSkipPrompt),
@@ -332,13 +334,16 @@ static_assert(sizeof(Scene10) == Scene10::kSize);
 static_assert(SceneSwitchRowOf(10).creator == Scene10::CreateAddress);
 
 // Scene 10's class: the image's table, its controller creation of game mode 2 (slot 11, the slot
-// ControllerFactory asks) answered here; its destructor, update and participants' set-up by
-// address. The set-up is the scene's own virtual operation that spawns the participants: scene 9's
-// start hook calls it through the set-up slot (8), the one it overrides (chosen, not read from an
-// image). The start hooks it does not override are scene 9's.
+// ControllerFactory asks) and the two updates it inherits from GamePlayScene answered here; its
+// destructor, update and participants' set-up by address. The set-up is the scene's own virtual
+// operation that spawns the participants: scene 9's start hook calls it through the set-up slot
+// (8), the one it overrides (chosen, not read from an image). The start hooks it does not override
+// are scene 9's.
 inline constexpr rex::SlotRow kScene10Slots[] = {
     QF_SLOT_ADDRESS(Scene::kSlotDestroy, 0x824E90E8),
     QF_SLOT_ADDRESS(Scene::kSlotUpdate, Scene10::UpdateAddress),
+    kGamePlaySceneUpdateSlots[0],
+    kGamePlaySceneUpdateSlots[1],
     QF_SLOT(GamePlayScene::kSlotPrepareStart, Scene9::ApplySceneView),
     QF_SLOT(GamePlayScene::kSlotGetMusicTrack, Scene9::StartSceneMusic),
     QF_SLOT_ADDRESS(Scene9::kSlotSetUpParticipants, Scene10::SpawnParticipantsAndStartAddress),
@@ -535,13 +540,16 @@ inline Scene11& Scene11View(Guest g, GuestAddr scene) {
   return g.ref<Scene11>(scene);
 }
 
-// Scene 11's class: the image's table (its destructor, update and player's spawn by address), its
-// empty PrepareStart answered here. The build phase calls slots 3 and 9 of the scene; 3 is the
-// empty PrepareStart, and the spawn of the player's fighter, a virtual operation of the scene, is
-// the one other it can be (slot 9, chosen, not read from an image; the scene's music is slot 8).
+// Scene 11's class: the image's table (its destructor, update and player's spawn by address), the
+// two updates it inherits from GamePlayScene and its empty PrepareStart answered here. The build
+// phase calls slots 3 and 9 of the scene; 3 is the empty PrepareStart, and the spawn of the
+// player's fighter, a virtual operation of the scene, is the one other it can be (slot 9, chosen,
+// not read from an image; the scene's music is slot 8).
 inline constexpr rex::SlotRow kScene11Slots[] = {
     QF_SLOT_ADDRESS(Scene::kSlotDestroy, 0x8243E8E0),
     QF_SLOT_ADDRESS(Scene::kSlotUpdate, Scene11::UpdateAddress),
+    kGamePlaySceneUpdateSlots[0],
+    kGamePlaySceneUpdateSlots[1],
     QF_SLOT(GamePlayScene::kSlotPrepareStart, Scene11::PrepareStart),
     QF_SLOT_ADDRESS(Scene11::kSlotSpawnPlayerFighter, Scene11::SpawnPlayerFighterAddress),
     QF_SLOT_ADDRESS(Scene11::kSlotSpawnEnemyFighter, Scene11::SpawnEnemyFighterAddress),

@@ -341,6 +341,13 @@ constexpr GuestAddr GamePlaySceneLayerGraphic(GuestAddr scene, uint32_t layer) {
                    : scene + uint32_t(offsetof(GamePlayScene, layer3Graphic));
 }
 
+// The class's own answers of the two updates: the music's cross-fade step and the layer update. A
+// derived class's image table inherits them and names them among its own rows, as it does the
+// draw hooks below (a class that answers a slot itself keeps its own answer).
+inline constexpr rex::SlotRow kGamePlaySceneUpdateSlots[] = {
+    QF_SLOT(GamePlayScene::kSlotEarlyUpdate, GamePlayScene::StepTrackFade),
+    QF_SLOT(GamePlayScene::kSlotLateUpdate, GamePlayScene::UpdateLayers),
+};
 // The class's own answers of the two draw hooks: the debug text's fighter listing and notice. A
 // derived class's image table inherits them and names them among its own rows.
 inline constexpr rex::SlotRow kGamePlaySceneDrawHookSlots[] = {
@@ -351,8 +358,8 @@ inline constexpr rex::SlotRow kGamePlaySceneDrawHookSlots[] = {
 // destructor, the two updates and the two draw hooks; the other slots answer as routines not built.
 inline constexpr rex::SlotRow kGamePlaySceneSlots[] = {
     QF_SLOT(Scene::kSlotDestroy, GamePlayScene::Destroy),
-    QF_SLOT(GamePlayScene::kSlotEarlyUpdate, GamePlayScene::StepTrackFade),
-    QF_SLOT(GamePlayScene::kSlotLateUpdate, GamePlayScene::UpdateLayers),
+    kGamePlaySceneUpdateSlots[0],
+    kGamePlaySceneUpdateSlots[1],
     kGamePlaySceneDrawHookSlots[0],
     kGamePlaySceneDrawHookSlots[1],
 };

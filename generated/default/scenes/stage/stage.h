@@ -300,8 +300,9 @@ inline Stage& StageView(Guest g, GuestAddr stage) {
   return g.ref<Stage>(stage);
 }
 
-// The stage's class: the image's table, its destructor, the draw, the three hooks and the two
-// hooks it inherits from GamePlayScene answered here.
+// The stage's class: the image's table, its destructor, the draw, the three hooks, and the two
+// updates and two hooks it inherits from GamePlayScene answered here (the types that answer the
+// early update themselves, with their event advance, keep theirs).
 inline constexpr rex::SlotRow kStageSlots[] = {
     QF_SLOT(Stage::kSlotDeletingDestructor, Stage::DeletingDestructor),
     QF_SLOT(Scene::kSlotUpdate, Stage::Update),
@@ -309,6 +310,8 @@ inline constexpr rex::SlotRow kStageSlots[] = {
     QF_SLOT(Stage::kSlotDrawNoticeOverlay, Stage::DrawNoticeOverlay),
     QF_SLOT(Stage::kSlotDrawSessionText, Stage::DrawSessionText),
     QF_SLOT(Stage::kSlotDrawDebugText, Stage::DrawDebugText),
+    kGamePlaySceneUpdateSlots[0],
+    kGamePlaySceneUpdateSlots[1],
     kGamePlaySceneDrawHookSlots[0],
     kGamePlaySceneDrawHookSlots[1],
 };

@@ -450,7 +450,7 @@ inline constexpr rex::ClassTable kEffectB22Class{.name = "EffectB22", .image = E
 namespace family_b {
 
 // The slots the image's tables give each class: the display member (17) by the layout, and
-// the class's own step (16), sprite-frame sync (18) and rotation (21).
+// the class's own step (16), sprite-frame sync (18), rotation (21) and draw (4).
 struct OwnSlot {
   uint8_t number;  // EffectB<number>
   uint32_t slot;
@@ -465,6 +465,7 @@ inline constexpr OwnSlot kOwnSlots[] = {
     {18, EffectObject::kSlotFrameSync, EffectB18::SyncSpriteFrameAddress},
     {19, EffectObject::kSlotFrameSync, EffectB19::SyncSpriteFrameAddress},
     {20, EffectObject::kSlotFrameSync, EffectB20::SyncSpriteFrameAddress},
+    {13, GameObject::kSlotDraw, EffectB13::DrawAddress},
 };
 inline constexpr size_t kMaxClassSlots = 3;
 struct ClassSlots {
@@ -498,7 +499,7 @@ inline constexpr auto kClassRows = [] {
 }();
 static_assert(SlotsOf(kConstructors[RowOf(16)]).count == 3 &&
               SlotsOf(kConstructors[RowOf(19)]).count == 2 &&
-              SlotsOf(kConstructors[RowOf(13)]).count == 0);
+              SlotsOf(kConstructors[RowOf(13)]).count == 1);
 
 // The classes' tables, one per row (EffectB<number>), with the slots above.
 inline constexpr char kClassPrefix[] = "EffectB";
@@ -516,7 +517,7 @@ struct EffectB12 {
   // The base, the class table and the display member on raw memory; answers it.
   static GuestAddr Construct(Guest g, GuestAddr object);
 };
-inline constexpr rex::ClassTable kEffectB12Class{.name = "EffectB12", .image = EffectB12::kVTable};
+// Its table's rows follow the destructors below.
 // EffectB29 (1,140 bytes, table 0x8200F498): a SpriteEffectObject with a DisplayObject30 at +916,
 // built by SpawnEffectB29 only.
 struct EffectB29 {
@@ -569,6 +570,15 @@ template <size_t I>
 void TearDownRow(Guest g, GuestAddr object) {
   TearDownFamilyBEffect(g, object, family_b::kTeardowns[I]);
 }
+// `DeleteDisplayEffectAt388`, the deleting destructor of the display-only layout (row 0 above).
+inline constexpr GuestAddr DeleteDisplayEffectAt388Address = family_b::kTeardowns[0].address;
+// EffectB12's deleting destructor and draw, the display-only layout's.
+inline constexpr rex::SlotRow kEffectB12Slots[] = {
+    QF_SLOT_ADDRESS(GameObject::kSlotDeletingDestructor, DeleteDisplayEffectAt388Address),
+    QF_SLOT_ADDRESS(GameObject::kSlotDraw, DrawDisplayAt388UnlessMode1Address),
+};
+inline constexpr rex::ClassTable kEffectB12Class{
+    .name = "EffectB12", .image = EffectB12::kVTable, .rows = kEffectB12Slots};
 // The body of EffectB22's destructor, without the free.
 QF_ROUTINE(0x8244B668, void, DestroyEffectB22, GuestAddr object);  // `EffectB22::~EffectB22`
 // `EffectC08::~EffectC08`, called by that class's deleting destructor.

@@ -20,6 +20,7 @@
 #include "rex/ppc/routine.h"
 #include "world/effects/effect_object.h"
 #include "world/effects/effect_steps.h"
+#include "world/effects/family_b_effects.h"
 #include "world/effects/layered_draws.h"
 #include "world/effects/rising_popups.h"
 #include "world/effects/screen_panels.h"
@@ -59,8 +60,9 @@ struct EffectImpactCore {
 
   static constexpr GuestAddr kVTable = 0x8200EE70;
 };
-inline constexpr rex::ClassTable kEffectImpactCoreClass{.name = "EffectImpactCore",
-                                                        .image = EffectImpactCore::kVTable};
+// Its deleting destructor and draw, those of the display-only layout (EffectB12's).
+inline constexpr rex::ClassTable kEffectImpactCoreClass{
+    .name = "EffectImpactCore", .image = EffectImpactCore::kVTable, .rows = kEffectB12Slots};
 static_assert(sizeof(EffectImpactCore) == 696);
 static_assert(effect_c::kClasses[effect_c::RowOf(8)].size == sizeof(EffectC08));
 static_assert(effect_c::kClasses[effect_c::RowOf(35)].size == sizeof(EffectC35));

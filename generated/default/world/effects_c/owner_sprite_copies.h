@@ -19,6 +19,7 @@
 #include "world/attacks/attack_classes.h"
 #include "world/display/frame_animators.h"
 #include "world/effects/effect_object.h"
+#include "world/effects/family_b_effects.h"
 #include "world/effects_c/effect_c_frame.h"
 #include "world/objects/class_families.h"
 
@@ -53,9 +54,11 @@ struct EffectC39 {
   // colour alpha fading with the count's share of the total.
   QF_STATIC_ROUTINE(0x82450AF8, void, Update, GuestAddr object);
 };
-// Its update in the registry's slot (its destructor and draw are the image's).
+// Its update in the registry's slot and its draw, the sprite's with the size factor at +940 (its
+// destructor is the image's).
 inline constexpr rex::SlotRow kEffectC39Slots[] = {
     QF_SLOT_ADDRESS(GameObject::kSlotUpdate, EffectC39::UpdateAddress),
+    QF_SLOT_ADDRESS(GameObject::kSlotDraw, DrawScaledSpriteAt388Address),
 };
 static_assert(offsetof(EffectC39, count) == 924);
 static_assert(offsetof(EffectC39, viewScale) == 940);
