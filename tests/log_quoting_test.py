@@ -10,7 +10,8 @@ quoted text before the call (`const std::string name = ShortenForLog(given);`). 
 program holds itself are listed below, each with a piece of its line's format and the reason; a row
 that no longer matches a value is a finding too, so that the row goes when its value goes.
 
-The host's sources are checked (rex/, src/, platform/). Before the tree, the same check runs on
+The host's sources and the game's are checked (rex/, src/, platform/, generated/): the game's
+lines quote names read from its files. Before the tree, the same check runs on
 planted sources with one fault of each kind, and must find each.
 """
 import os
@@ -19,7 +20,7 @@ import sys
 
 from tree_sources import ROOT, check_planted_then_tree
 
-FOLDERS = ("rex", "src", "platform")
+FOLDERS = ("rex", "src", "platform", "generated")
 QUOTING = r"(?:rex::)?(?:QuoteForLog|QuotePathForLog|ShortenForLog|QuoteTextForLog)\s*\("
 
 # (file, value, a piece of the line's format): values the program holds itself, never text from

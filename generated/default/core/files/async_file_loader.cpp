@@ -11,6 +11,7 @@
 #include "platform/crt/crt.h"
 #include "platform/guest_string.h"
 #include "platform/xapi/xevent.h"
+#include "rex/log_text.h"
 #include "rex/logging.h"
 
 namespace qf {
@@ -103,8 +104,9 @@ uint32_t RetryFromOpen(Guest g, GuestAddr loader, uint32_t error) {
   auto& l = g.ref<AsyncFileLoader>(loader);
   l.lastError = error;
   if (FirstTroubleWith(loader, l.nextIndex)) {
-    rex::FileLog().warn("reading '{}' failed (error {}); trying again",
-                        ReadGuestString(g.base, EntryName(g, EntryAt(l, l.nextIndex))), error);
+    rex::FileLog().warn(
+        "reading '{}' failed (error {}); trying again",
+        rex::QuoteForLog(ReadGuestString(g.base, EntryName(g, EntryAt(l, l.nextIndex)))), error);
   }
   CloseEventAndFile(g, l);
   l.latch.pending = AsyncFileLoader::kOpen;
@@ -209,7 +211,7 @@ uint32_t AsyncFileLoader::Step(Guest g, GuestAddr loader) {
         l.file = xapi::kInvalidHandleValue;
         if (FirstTroubleWith(loader, l.nextIndex)) {
           rex::FileLog().warn("no memory for the path of '{}'; trying again",
-                              ReadGuestString(g.base, EntryName(g, e)));
+                              rex::QuoteForLog(ReadGuestString(g.base, EntryName(g, e))));
         }
         return 1;
       }
@@ -220,7 +222,7 @@ uint32_t AsyncFileLoader::Step(Guest g, GuestAddr loader) {
           rex::FileLog().warn(
               "cannot open '{}'; later requests wait until the loader is stopped and "
               "cleared",
-              stl::String::Read(g, path.addr()));
+              rex::QuoteForLog(stl::String::Read(g, path.addr())));
         }
         return 1;
       }
@@ -326,7 +328,8 @@ void AsyncFileLoader::AddRequest(Guest g, GuestAddr loader, GuestAddr name) {
     if (StringsEqual(g, EntryName(g, e), name)) return;
   }
   if (!GrowIfFull(g, l)) {
-    rex::FileLog().error("no memory to queue '{}'", ReadGuestString(g.base, name));
+    rex::FileLog().error("no memory to queue '{}'",
+                         rex::QuoteForLog(ReadGuestString(g.base, name)));
     return;
   }
   EntryPtr e = l.entriesEnd;
@@ -337,7 +340,8 @@ void AsyncFileLoader::AddRequest(Guest g, GuestAddr loader, GuestAddr name) {
   entry.done = 0;
   stl::String::Construct(g, NameOf(e));
   if (!stl::String::AssignText(g, NameOf(e), name)) {
-    rex::FileLog().error("no memory to queue '{}'", ReadGuestString(g.base, name));
+    rex::FileLog().error("no memory to queue '{}'",
+                         rex::QuoteForLog(ReadGuestString(g.base, name)));
     return;
   }
   l.entriesEnd = e + 1;

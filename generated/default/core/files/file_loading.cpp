@@ -8,6 +8,7 @@
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
 #include "platform/xapi/xfile.h"
+#include "rex/log_text.h"
 #include "rex/logging.h"
 
 namespace qf {
@@ -20,7 +21,8 @@ constexpr uint32_t kOverlappedUnbuffered = 0x60000000u;
 uint32_t OpenGameFile(Guest g, GuestAddr name, uint32_t flags) {
   stl::LocalString<stl::String> path(g);
   if (!BuildFilePath(g, path.addr(), name)) {
-    rex::FileLog().error("no memory for the path of '{}'", ReadGuestString(g.base, name));
+    rex::FileLog().error("no memory for the path of '{}'",
+                         rex::QuoteForLog(ReadGuestString(g.base, name)));
     return xapi::kInvalidHandleValue;
   }
   return xapi::CreateFileA(g, path.data(), xapi::kGenericRead, kShareRead, 0, xapi::kOpenExisting,
@@ -58,7 +60,8 @@ GuestAddr LoadFileSync(Guest g, GuestAddr name, GuestAddr size_out, int32_t kind
   // whole file.
   if (!ok || g.u32(bytes_read) != size) {
     rex::FileLog().critical("cannot read '{}': {} of {} bytes (error {}); leaving the game",
-                            ReadGuestString(g.base, name), g.u32(bytes_read), size, error);
+                            rex::QuoteForLog(ReadGuestString(g.base, name)), g.u32(bytes_read),
+                            size, error);
     ExitToDashboard(g);
     crt::Exit(g, 0);
     // Neither returns in the game; nothing partial is handed out should they.

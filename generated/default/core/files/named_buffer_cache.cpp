@@ -8,6 +8,7 @@
 #include "core/text/string_routines.h"
 #include "platform/crt/std_string.h"
 #include "platform/guest_string.h"
+#include "rex/log_text.h"
 #include "rex/logging.h"
 
 namespace qf {
@@ -60,13 +61,15 @@ GuestAddr NamedBufferCacheLoad(Guest g, GuestAddr blob, int32_t worker, GuestAdd
     if (!g.ref<NamedBufferRecord>(NamedBufferRecordAt(i)).packed) r = NamedBufferRecordAt(i);
   }
   if (!r) {
-    rex::FileLog().error("the named-buffer cache is full; \"{}\" is not loaded",
-                         name ? ReadGuestString(g.base, name, 256) : std::string());
+    rex::FileLog().error(
+        "the named-buffer cache is full; \"{}\" is not loaded",
+        rex::QuoteForLog(name ? ReadGuestString(g.base, name, 256) : std::string()));
     return 0;
   }
   if (!blob) {
-    rex::FileLog().error("no packed blob for \"{}\"",
-                         name ? ReadGuestString(g.base, name, 256) : std::string());
+    rex::FileLog().error(
+        "no packed blob for \"{}\"",
+        rex::QuoteForLog(name ? ReadGuestString(g.base, name, 256) : std::string()));
     return 0;
   }
   // The worker reads the whole stream the blob claims: it must lie inside the loaded file.
@@ -77,8 +80,9 @@ GuestAddr NamedBufferCacheLoad(Guest g, GuestAddr blob, int32_t worker, GuestAdd
   // record free and nothing reaches a worker without its destination.
   GuestAddr data = size >> 32 ? 0 : AllocMemoryOfKind(g, uint32_t(size), kMemoryKindGpu);
   if (!data) {
-    rex::FileLog().error("no GPU memory of {} bytes for the named buffer \"{}\"", size,
-                         name ? ReadGuestString(g.base, name, 256) : std::string());
+    rex::FileLog().error(
+        "no GPU memory of {} bytes for the named buffer \"{}\"", size,
+        rex::QuoteForLog(name ? ReadGuestString(g.base, name, 256) : std::string()));
     return 0;
   }
   GuestAddr text = r + kName;

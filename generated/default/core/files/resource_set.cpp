@@ -12,6 +12,7 @@
 #include "platform/crt/std_string.h"
 #include "platform/crt/std_vector.h"
 #include "platform/guest_string.h"
+#include "rex/log_text.h"
 #include "rex/logging.h"
 
 namespace qf {
@@ -64,7 +65,8 @@ GuestAddr LoadComposedFile(Guest g, GuestAddr name) {
       FreeMemoryOfKind(g, packed, kMemoryKindGpu);
     }
   } else {
-    rex::FileLog().error("no memory for the path of \"{}\"", ReadGuestString(g.base, name, 256));
+    rex::FileLog().error("no memory for the path of \"{}\"",
+                         rex::QuoteForLog(ReadGuestString(g.base, name, 256)));
   }
   return data;
 }
@@ -76,7 +78,7 @@ GuestAddr LoadRequest::Construct(Guest g, GuestAddr memory, GuestAddr data, Gues
   g.ref<LoadRequest>(memory).data = data;
   if (name && !stl::String::Assign(g, memory + kName, name, crt::Strlen(g, name))) {
     rex::FileLog().error("no memory for the name \"{}\" of a loaded file",
-                         ReadGuestString(g.base, name, 256));
+                         rex::QuoteForLog(ReadGuestString(g.base, name, 256)));
   }
   g.ref<LoadRequest>(memory).releaseOnClear = 1;
   return memory;
@@ -85,8 +87,9 @@ GuestAddr LoadRequest::Construct(Guest g, GuestAddr memory, GuestAddr data, Gues
 GuestAddr NewLoadRequest(Guest g, GuestAddr data, GuestAddr name) {
   GuestAddr memory = crt::OperatorNew(g, sizeof(LoadRequest));
   if (!memory) {
-    rex::FileLog().error("no memory for the record of loaded file \"{}\"; its data is freed",
-                         name ? ReadGuestString(g.base, name, 256) : std::string());
+    rex::FileLog().error(
+        "no memory for the record of loaded file \"{}\"; its data is freed",
+        rex::QuoteForLog(name ? ReadGuestString(g.base, name, 256) : std::string()));
     if (data) {
       rex::GuestStackFrame frame(g, 4);
       g.set_u32(frame.addr(), data);

@@ -22,6 +22,7 @@
 #include "core/timing/state_latch.h"
 #include "platform/guest_string.h"
 #include "rex/log_once.h"
+#include "rex/log_text.h"
 #include "rex/logging.h"
 
 namespace qf {
@@ -72,7 +73,8 @@ void InstallPack(Guest g, GuestAddr slot, GuestAddr data, uint32_t size, GuestAd
   ReleaseLoadRequestSlot(g, slot);
   const char* fault = data ? DirectoryFault(g, data, size, entries, members) : nullptr;
   if (fault) {
-    rex::FileLog().error("pack \"{}\" ({} bytes) {}; it is not used", Text(g, name), size, fault);
+    rex::FileLog().error("pack \"{}\" ({} bytes) {}; it is not used",
+                         rex::QuoteForLog(Text(g, name)), size, fault);
     rex::GuestStackFrame frame(g, 4);
     g.set_u32(frame.addr(), data);
     DeferFreeGpuBlock(g, frame.addr());
@@ -126,7 +128,8 @@ void LoadFileIntoSlot(Guest g, GuestAddr record, GuestAddr name) {
     data = LoadFileSync(g, name, frame.addr(), kMemoryKindGpu);
     size = g.u32(frame.addr());
   }
-  if (!data) rex::FileLog().warn("language pack \"{}\" could not be read", Text(g, name));
+  if (!data)
+    rex::FileLog().warn("language pack \"{}\" could not be read", rex::QuoteForLog(Text(g, name)));
   // Its readers take entries by numbers from the image and check each where they read it
   // (LoadedPackBlock); here the pack must at least hold its directory's header.
   InstallPack(g, record + kLanguagePackSlot, data, size, name, 0, false);
@@ -247,12 +250,14 @@ void LoadPackMemberSync(Guest g, GuestAddr record, GuestAddr name) {
   if (ResourceSet::HasFile(g, record, name)) return;
   GuestAddr blob = FindMemberBlob(g, record, name);
   if (!blob) {
-    rex::FileLog().warn("pack member \"{}\" is not loaded; skipped", Text(g, name));
+    rex::FileLog().warn("pack member \"{}\" is not loaded; skipped",
+                        rex::QuoteForLog(Text(g, name)));
     return;
   }
   GuestAddr data = UnpackToGpuMemory(g, blob);
   if (!data) {
-    rex::FileLog().error("pack member \"{}\" could not be unpacked; skipped", Text(g, name));
+    rex::FileLog().error("pack member \"{}\" could not be unpacked; skipped",
+                         rex::QuoteForLog(Text(g, name)));
     return;
   }
   ResourceSet::AddFileData(g, record, data, name);

@@ -13,6 +13,7 @@
 #include "platform/xapi/xevent.h"
 #include "platform/xapi/xthread.h"
 #include "rex/log_once.h"
+#include "rex/log_text.h"
 #include "rex/logging.h"
 
 namespace qf {
@@ -74,7 +75,7 @@ bool LoadSound(Guest g) {
   LoadSoundDataFile(g, kSoundPathString);
   if (!g.u32(kSoundDataFile)) {
     rex::AudioLog().error("the sound data file '{}' cannot be loaded; the game stays silent",
-                          stl::String::Read(g, kSoundPathString));
+                          rex::QuoteForLog(stl::String::Read(g, kSoundPathString)));
     return false;
   }
   SoundEngineCreate(g, g.s32(kSoundSettingsRecord));
@@ -290,7 +291,7 @@ void OpenStreamingWaveBank(Guest g, GuestAddr name) {
   uint32_t file = OpenFileForStreaming(g, path.data());
   if (file == xapi::kInvalidHandleValue) {
     rex::AudioLog().error("the streaming wave bank '{}' cannot be opened; skipped",
-                          stl::String::Read(g, path.addr()));
+                          rex::QuoteForLog(stl::String::Read(g, path.addr())));
     return;
   }
   rex::GuestStackFrame frame(g, sizeof(StreamingWaveBankParams) + 8);
@@ -304,7 +305,7 @@ void OpenStreamingWaveBank(Guest g, GuestAddr name) {
   GuestAddr bank = hr < 0 ? 0 : g.u32(result);
   if (!bank) {
     rex::AudioLog().error("the streaming wave bank '{}' cannot be created ({:08X}); skipped",
-                          stl::String::Read(g, path.addr()), uint32_t(hr));
+                          rex::QuoteForLog(stl::String::Read(g, path.addr())), uint32_t(hr));
     xapi::CloseHandle(g, file);
     return;
   }
@@ -318,7 +319,7 @@ void OpenStreamingWaveBank(Guest g, GuestAddr name) {
     if (g.u32(state) & xact3::kWaveBankPrepared) break;
     if (pass + 1 >= kMaxPreparePasses || xapi::ThreadsEnding()) {
       rex::AudioLog().error("the streaming wave bank '{}' never got ready; skipped",
-                            stl::String::Read(g, path.addr()));
+                            rex::QuoteForLog(stl::String::Read(g, path.addr())));
       // The engine keeps the bank and may still read the file: the handle stays open.
       GuestVectorPushWord(g, kStreamingFiles, file);
       return;

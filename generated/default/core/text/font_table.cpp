@@ -9,6 +9,7 @@
 #include "core/system/platform_services.h"
 #include "core/text/font_table.h"
 #include "platform/guest_string.h"
+#include "rex/log_text.h"
 #include "rex/logging.h"
 
 namespace qf {
@@ -88,8 +89,8 @@ GuestAddr FontInit(Guest g, GuestAddr record, GuestAddr texture_name, GuestAddr 
   f.glyphCount = 0u;
   f.glyphs = rex::GuestPtr<GlyphRecord>();
   f.texture = 0u;
-  rex::FontLog().debug("font from \"{}\" and \"{}\"", NameOf(g, texture_name),
-                       NameOf(g, glyph_name));
+  rex::FontLog().debug("font from \"{}\" and \"{}\"", rex::QuoteForLog(NameOf(g, texture_name)),
+                       rex::QuoteForLog(NameOf(g, glyph_name)));
 
   // Both resources must lie inside the loaded header block of the bundle.
   const auto& bundle = g.ref<Xpr2Bundle>(kFontBundle);
@@ -107,11 +108,12 @@ GuestAddr FontInit(Guest g, GuestAddr record, GuestAddr texture_name, GuestAddr 
       rex::FontLog().warn(
           "\"{}\" is a resource of type 0x{:08X}, not a texture; the font has no "
           "texture",
-          NameOf(g, texture_name), g.ref<Xpr2Entry>(entry).type.get());
+          rex::QuoteForLog(NameOf(g, texture_name)), g.ref<Xpr2Entry>(entry).type.get());
     } else if (inside(entry, false)) {
       texture = bundle.copy + g.ref<Xpr2Entry>(entry).offset;
     } else {
-      rex::FontLog().warn("texture \"{}\" lies outside the loaded bundle", NameOf(g, texture_name));
+      rex::FontLog().warn("texture \"{}\" lies outside the loaded bundle",
+                          rex::QuoteForLog(NameOf(g, texture_name)));
     }
   }
   if (GuestAddr entry = Xpr2Bundle::FindEntry(g, kFontBundle, glyph_name)) {
@@ -120,7 +122,7 @@ GuestAddr FontInit(Guest g, GuestAddr record, GuestAddr texture_name, GuestAddr 
       glyph_size = g.ref<Xpr2Entry>(entry).size;
     } else {
       rex::FontLog().warn("glyph data \"{}\" lies outside the loaded bundle",
-                          NameOf(g, glyph_name));
+                          rex::QuoteForLog(NameOf(g, glyph_name)));
     }
   }
   FontSetup(g, record, texture, glyphs, glyph_size);
@@ -134,7 +136,7 @@ void LoadFontBundle(Guest g) {
   if (!buffer) {
     // Without the font file no text can be drawn; the game goes on and every string is skipped.
     rex::FontLog().warn("font file \"{}\" could not be loaded; no text will be drawn",
-                        NameOf(g, file_name));
+                        rex::QuoteForLog(NameOf(g, file_name)));
     return;
   }
   GuestAddr data = UnpackToGpuMemory(g, buffer);

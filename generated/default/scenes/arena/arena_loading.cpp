@@ -20,6 +20,7 @@
 #include "core/session/session_service.h"
 #include "core/system/platform_services.h"
 #include "platform/crt/std_string.h"
+#include "rex/log_text.h"
 #include "rex/logging.h"
 #include "scenes/arena/arena_scenes.h"
 #include "world/fighters/fighter_broadcast.h"
@@ -109,7 +110,7 @@ GuestAddr PackedBlock(Guest g, const Path& path) {
   const GuestAddr blob = FindMemberBlob(g, GetResourcePack(g), path.data());
   if (!blob) {
     rex::SceneLog().warn("fighter file \"{}\" is not in the loaded pack; skipped",
-                         stl::String::Read(g, path.addr()));
+                         rex::QuoteForLog(stl::String::Read(g, path.addr())));
   }
   return blob;
 }

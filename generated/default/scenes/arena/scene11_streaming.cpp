@@ -16,6 +16,7 @@
 #include "platform/crt/std_string.h"
 #include "platform/guest_string.h"
 #include "rex/log_once.h"
+#include "rex/log_text.h"
 #include "rex/logging.h"
 #include "scenes/arena/arena_scenes.h"
 #include "world/fighters/fighter.h"
@@ -63,7 +64,7 @@ bool InPack(Guest g, int32_t index) {
   const FilePath path(g, index);
   if (FindMemberBlob(g, GetResourcePack(g), path.data())) return true;
   REX_LOG_ONCE(rex::SceneLog(), warn, "fighter file \"{}\" is not in the loaded pack: not streamed",
-               path.Text());
+               rex::QuoteForLog(path.Text()));
   return false;
 }
 void Keep(Guest g, int32_t index) {
