@@ -33,11 +33,12 @@ GuestMemory::~GuestMemory() {
   if (!abandoned_) munmap(base_, kGuestMappingSize);
 }
 
-// What an indirect call to an address that nothing answers runs: the call returns 0. It notes the
-// address as the slow path does, also when the call came through the table slot that now holds it.
+// What an indirect call to an address that nothing answers runs: the call answers 0, in r3 and in
+// f1. It notes the address as the slow path does, also when the call came through the table slot
+// that now holds it.
 void runtime::MissingGuestFunction(PPCContext& ctx, uint8_t*) {
   ctx.indirect_target = uint32_t(ctx.ctr);
-  ctx.r3.u64 = 0;
+  runtime::AnswerZero(ctx);
 }
 
 namespace {
@@ -63,22 +64,11 @@ struct KeptFunction {
 };
 constexpr uint32_t kKeptFunctions = 64;
 thread_local KeptFunction t_kept[kKeptFunctions];
-
-// Every runtime started moves this on, which retires what each thread remembers of the empty
-// slots it logged.
-std::atomic<uint64_t> g_runtimes_started{0};
-struct EmptySlotSeen {
-  uint64_t runtimes = 0;
-  uint64_t key = 0;
-};
-constexpr uint32_t kEmptySlotsSeen = 64;
-thread_local EmptySlotSeen t_empty_slots_seen[kEmptySlotsSeen];
 }  // namespace
 
 Runtime::Runtime() : heap_(kGuestHeapBegin, kGuestHeapEnd) {
   // Answers kept for an earlier runtime at this address are not this one's.
   g_function_generation.fetch_add(1, std::memory_order_acq_rel);
-  g_runtimes_started.fetch_add(1, std::memory_order_acq_rel);
   g_current.store(this);
   null_calls_answered.store(false, std::memory_order_release);
 }
@@ -294,7 +284,10 @@ void Runtime::RegisterFunction(uint32_t guest, GuestFunction fn) {
   } else {
     extra_functions_.erase(guest);
   }
-  if (guest == 0 && this == current()) null_calls_answered.store(false, std::memory_order_release);
+  if (guest == 0) {
+    routine_at_zero_.store(fn != nullptr, std::memory_order_release);
+    if (this == current()) null_calls_answered.store(false, std::memory_order_release);
+  }
   g_function_generation.fetch_add(1, std::memory_order_acq_rel);
 }
 
@@ -346,11 +339,15 @@ GuestFunction Runtime::ResolveIndirectFunction(uint32_t guest) {
   return &MissingGuestFunction;
 }
 
-void Runtime::ReportEmptySlot(uint32_t table, uint32_t slot) {
-  if (reported_empty_slots_.First(uint64_t(table) << 32 | slot)) {
+bool Runtime::ReportEmptySlot(uint32_t table, uint32_t slot) {
+  if (routine_at_zero_.load(std::memory_order_acquire)) [[unlikely]] {
+    return false;
+  }
+  if (reported_empty_slots_.First(uint64_t(table) << 32 | slot)) [[unlikely]] {
     CoreLog().warn("slot {} of the class table at 0x{:08X} reads 0; the call returns 0", slot,
                    table);
   }
+  return true;
 }
 
 bool Runtime::InitContext(PPCContext& ctx, uint32_t stack_size) {
@@ -398,22 +395,17 @@ uint32_t HeldContextStacks() {
 }
 
 namespace runtime {
-bool AnswerEmptySlot(PPCContext& ctx, uint32_t table, uint32_t slot) {
-  Runtime* rt = Runtime::current();
-  if (!rt || rt->LookupFunction(0)) return false;
-  // A slot already logged on this thread for this runtime asks for no lock: the heaviest runs
-  // make over a hundred such calls a frame.
-  const uint64_t key = uint64_t(table) << 32 | slot;
-  const uint64_t runtimes = g_runtimes_started.load(std::memory_order_acquire);
-  EmptySlotSeen& seen = t_empty_slots_seen[(key ^ (key >> 29)) % kEmptySlotsSeen];
-  if (seen.runtimes != runtimes || seen.key != key) {
-    rt->ReportEmptySlot(table, slot);
-    seen = {runtimes, key};
-  }
+// The heaviest runs make a few hundred such calls a frame: after a slot's first, each is a load of
+// the runtime, of its flag and of one cell of its set.
+void AnswerEmptySlot(PPCContext& ctx, uint8_t* base, uint32_t table, uint32_t slot) {
   ctx.indirect_target = 0;
   ctx.ctr = 0;
-  ctx.r3.u64 = 0;
-  return true;
+  Runtime* rt = Runtime::current();
+  if (rt && rt->ReportEmptySlot(table, slot)) [[likely]] {
+    AnswerZero(ctx);
+    return;
+  }
+  ResolveIndirectFunction(0)(ctx, base);
 }
 
 GuestFunction ResolveIndirectFunction(uint32_t guest) {

@@ -2,6 +2,7 @@
 // guest thread contexts. One Runtime is current at a time (the program's, or a test's).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -168,9 +169,11 @@ class Runtime {
   // The slow path of an indirect call. Never returns something uncallable. An address that
   // nothing answers is logged once; later calls of it take no lock and search nothing.
   GuestFunction ResolveIndirectFunction(uint32_t guest);
-  // Logs slot `slot` of the class table at `table` as read 0, the first time (see
+  // A call through slot `slot` of the class table at `table` whose word reads 0: logs the slot
+  // the first time, without a lock or a search after that, and answers true; false when a routine
+  // is registered at address 0 (a test's fake), which then answers the call (see
   // runtime::AnswerEmptySlot).
-  void ReportEmptySlot(uint32_t table, uint32_t slot);
+  bool ReportEmptySlot(uint32_t table, uint32_t slot);
 
  private:
   GuestMemory memory_;
@@ -182,7 +185,8 @@ class Runtime {
   mutable std::mutex functions_mutex_;
   std::unordered_map<uint32_t, GuestFunction> extra_functions_;
   OnceKeys<uint32_t> reported_missing_;             // addresses logged as not built
-  OnceKeys<uint64_t> reported_empty_slots_{4096};   // (table << 32 | slot) logged as reading 0
+  std::atomic<bool> routine_at_zero_{false};        // a routine answers address 0
+  OnceWords<8192> reported_empty_slots_;            // (table << 32 | slot) logged as reading 0
   std::unordered_map<uintptr_t, uint32_t> stacks_;  // context address -> stack block
   std::shared_ptr<GuestThreadExits> thread_exits_ = std::make_shared<GuestThreadExits>();
 
