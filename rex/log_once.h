@@ -81,13 +81,27 @@ class OnceWords {
 
  public:
   bool First(uint64_t key) {
-    // A cell holds its key plus one, so that 0 marks a free cell; the one key that has no such
-    // word has a flag of its own.
     const uint64_t word = key + 1;
-    if (word == 0) [[unlikely]] {
-      return last_key_.First();
-    }
-    size_t i = size_t((word * 0x9E3779B97F4A7C15ull) >> (64 - kBits));
+    return !Known(key) && Add(word, Home(word));
+  }
+  // True when `key` was remembered and sits in its own cell, which a key asked again almost
+  // always does: one hash and one load, and nothing written. False says nothing either way.
+  bool Known(uint64_t key) const {
+    const uint64_t word = key + 1;
+    return cells_[Home(word)].load(std::memory_order_relaxed) == word && word != 0;
+  }
+  size_t Size() const { return size_.load(std::memory_order_relaxed) + (last_key_.Done() ? 1 : 0); }
+
+ private:
+  // A cell holds its key plus one (the key's word), so that 0 marks a free cell; the one key that
+  // has no such word has a flag of its own. A word's home cell is the top bits of a multiplicative
+  // hash of all of it.
+  static size_t Home(uint64_t word) {
+    return size_t((word * 0x9E3779B97F4A7C15ull) >> (64 - kBits));
+  }
+  // The key's word from its home cell on: true when this call put it there.
+  [[gnu::noinline]] bool Add(uint64_t word, size_t i) {
+    if (word == 0) return last_key_.First();
     for (size_t probes = 0; probes < Cells; ++probes, i = (i + 1) & (Cells - 1)) {
       uint64_t held = cells_[i].load(std::memory_order_relaxed);
       while (held == 0) {
@@ -103,9 +117,7 @@ class OnceWords {
     }
     return false;
   }
-  size_t Size() const { return size_.load(std::memory_order_relaxed) + (last_key_.Done() ? 1 : 0); }
 
- private:
   static constexpr int kBits = std::countr_zero(Cells);
   static constexpr size_t kLimit = Cells / 2;
   std::unique_ptr<std::atomic<uint64_t>[]> cells_ =

@@ -2,7 +2,6 @@
 // guest thread contexts. One Runtime is current at a time (the program's, or a test's).
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -77,6 +76,10 @@ class GuestMemory {
 inline constexpr uint32_t kGuestHeapBegin = 0x40000000u;
 inline constexpr uint32_t kGuestHeapEnd = kRuntimeDataBegin;
 inline constexpr uint32_t kDefaultGuestStackSize = 256 * 1024;
+
+// The slots of class tables a runtime logged as reading 0, each (table << 32 | slot): at most
+// 4,096 of them (see runtime::AnswerEmptySlot).
+using EmptySlotsLogged = OnceWords<8192>;
 
 class Runtime {
  public:
@@ -169,11 +172,6 @@ class Runtime {
   // The slow path of an indirect call. Never returns something uncallable. An address that
   // nothing answers is logged once; later calls of it take no lock and search nothing.
   GuestFunction ResolveIndirectFunction(uint32_t guest);
-  // A call through slot `slot` of the class table at `table` whose word reads 0: logs the slot
-  // the first time, without a lock or a search after that, and answers true; false when a routine
-  // is registered at address 0 (a test's fake), which then answers the call (see
-  // runtime::AnswerEmptySlot).
-  bool ReportEmptySlot(uint32_t table, uint32_t slot);
 
  private:
   GuestMemory memory_;
@@ -184,9 +182,8 @@ class Runtime {
 
   mutable std::mutex functions_mutex_;
   std::unordered_map<uint32_t, GuestFunction> extra_functions_;
-  OnceKeys<uint32_t> reported_missing_;             // addresses logged as not built
-  std::atomic<bool> routine_at_zero_{false};        // a routine answers address 0
-  OnceWords<8192> reported_empty_slots_;            // (table << 32 | slot) logged as reading 0
+  OnceKeys<uint32_t> reported_missing_;  // addresses logged as not built
+  EmptySlotsLogged reported_empty_slots_;
   std::unordered_map<uintptr_t, uint32_t> stacks_;  // context address -> stack block
   std::shared_ptr<GuestThreadExits> thread_exits_ = std::make_shared<GuestThreadExits>();
 
