@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/bench_image.h"
 #include "bench/ratios.h"
 #include "rex/ppc/guest.h"
 #include "rex/runtime.h"
@@ -20,7 +21,7 @@ constexpr uint32_t kClasses = 40;
 constexpr uint32_t kObjectsPerClass = 3;
 constexpr uint32_t kSlotsCalled = 10;
 constexpr uint32_t kTableSlots = 16;
-constexpr uint32_t kAnswerAddress = 0x82500000;
+using qf::bench::kStandInAddress;
 
 __attribute__((noinline)) void AnswerZeroAtOnce(rex::PPCContext& ctx, uint8_t*) {
   ctx.r3.u64 = 0;
@@ -38,13 +39,13 @@ struct Frame {
 
   explicit Frame(bool empty_slots) {
     rt.InitContext(ctx);
-    rt.RegisterFunction(kAnswerAddress, &AnswerZeroAtOnce);
+    rt.RegisterFunction(kStandInAddress, &AnswerZeroAtOnce);
     uint8_t* base = rt.base();
     for (uint32_t c = 0; c < kClasses; ++c) {
       const uint32_t table = rt.heap().Alloc(4 * kTableSlots, 16);
       for (uint32_t s = 0; s < kTableSlots; ++s) {
         const bool empty = empty_slots && SlotReadsZero(c, s);
-        rex::StoreU32(base, table + 4 * s, empty ? 0 : kAnswerAddress);
+        rex::StoreU32(base, table + 4 * s, empty ? 0 : kStandInAddress);
         if (empty && s < kSlotsCalled) empty_calls += kObjectsPerClass;
       }
       for (uint32_t o = 0; o < kObjectsPerClass; ++o) {
