@@ -1,13 +1,15 @@
 // Lines that would otherwise repeat every frame (a routine that is not built, a refused request, a
 // stand-in that cannot do the real thing) are logged once: per call site with REX_LOG_ONCE, per
-// flag with OnceFlag, or per key with OnceKeys; or logged once and then counted, with
-// REX_LOG_COUNTED or CountedLine. All are thread-safe.
+// flag with OnceFlag, or per key with OnceKeys (OnceWords for 64-bit keys asked on a hot path); or
+// logged once and then counted, with REX_LOG_COUNTED or CountedLine. All are thread-safe.
 #pragma once
 
 #include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -67,6 +69,61 @@ class OnceKeys {
   mutable std::mutex mutex_;
   std::set<Key, std::less<>> seen_;
   size_t limit_;
+};
+
+// OnceKeys for 64-bit keys without a lock, for a key asked again on a hot path: an open-addressed
+// table of `Cells` words indexed by a hash of the whole key, so that a key already seen costs a
+// hash and, the table never being more than half full, about one load. At most Cells / 2 keys are
+// remembered; every new key past them answers false.
+template <size_t Cells>
+class OnceWords {
+  static_assert(std::has_single_bit(Cells) && Cells >= 2);
+
+ public:
+  bool First(uint64_t key) {
+    const uint64_t word = key + 1;
+    return !Known(key) && Add(word, Home(word));
+  }
+  // True when `key` was remembered and sits in its own cell, which a key asked again almost
+  // always does: one hash and one load, and nothing written. False says nothing either way.
+  bool Known(uint64_t key) const {
+    const uint64_t word = key + 1;
+    return cells_[Home(word)].load(std::memory_order_relaxed) == word && word != 0;
+  }
+  size_t Size() const { return size_.load(std::memory_order_relaxed) + (last_key_.Done() ? 1 : 0); }
+
+ private:
+  // A cell holds its key plus one (the key's word), so that 0 marks a free cell; the one key that
+  // has no such word has a flag of its own. A word's home cell is the top bits of a multiplicative
+  // hash of all of it.
+  static size_t Home(uint64_t word) {
+    return size_t((word * 0x9E3779B97F4A7C15ull) >> (64 - kBits));
+  }
+  // The key's word from its home cell on: true when this call put it there.
+  [[gnu::noinline]] bool Add(uint64_t word, size_t i) {
+    if (word == 0) return last_key_.First();
+    for (size_t probes = 0; probes < Cells; ++probes, i = (i + 1) & (Cells - 1)) {
+      uint64_t held = cells_[i].load(std::memory_order_relaxed);
+      while (held == 0) {
+        if (size_.fetch_add(1, std::memory_order_relaxed) >= kLimit) {
+          size_.fetch_sub(1, std::memory_order_relaxed);
+          return false;
+        }
+        if (cells_[i].compare_exchange_strong(held, word, std::memory_order_relaxed)) return true;
+        // Another thread's key took the cell first; `held` is that key now.
+        size_.fetch_sub(1, std::memory_order_relaxed);
+      }
+      if (held == word) return false;
+    }
+    return false;
+  }
+
+  static constexpr int kBits = std::countr_zero(Cells);
+  static constexpr size_t kLimit = Cells / 2;
+  std::unique_ptr<std::atomic<uint64_t>[]> cells_ =
+      std::make_unique<std::atomic<uint64_t>[]>(Cells);
+  std::atomic<size_t> size_{0};
+  OnceFlag last_key_;
 };
 
 // A line that can come at every call once something has run out (each request a full heap

@@ -33,15 +33,19 @@ GuestMemory::~GuestMemory() {
   if (!abandoned_) munmap(base_, kGuestMappingSize);
 }
 
-// What an indirect call to an address that nothing answers runs: the call returns 0. It notes the
-// address as the slow path does, also when the call came through the table slot that now holds it.
+// What an indirect call to an address that nothing answers runs: the call answers 0, in r3 and in
+// f1. It notes the address as the slow path does, also when the call came through the table slot
+// that now holds it.
 void runtime::MissingGuestFunction(PPCContext& ctx, uint8_t*) {
   ctx.indirect_target = uint32_t(ctx.ctr);
-  ctx.r3.u64 = 0;
+  runtime::AnswerZero(ctx);
 }
 
 namespace {
 std::atomic<Runtime*> g_current{nullptr};
+// The current runtime's set of the empty class-table slots it logged, while no routine answers
+// address 0 in it; null otherwise. What a call through an empty slot reads first.
+std::atomic<EmptySlotsLogged*> g_empty_slots{nullptr};
 std::atomic<uint32_t> g_held_stacks{0};
 
 // Calls of address 0 ask the runtime again whenever a runtime starts or ends, or a routine is
@@ -63,23 +67,13 @@ struct KeptFunction {
 };
 constexpr uint32_t kKeptFunctions = 64;
 thread_local KeptFunction t_kept[kKeptFunctions];
-
-// Every runtime started moves this on, which retires what each thread remembers of the empty
-// slots it logged.
-std::atomic<uint64_t> g_runtimes_started{0};
-struct EmptySlotSeen {
-  uint64_t runtimes = 0;
-  uint64_t key = 0;
-};
-constexpr uint32_t kEmptySlotsSeen = 64;
-thread_local EmptySlotSeen t_empty_slots_seen[kEmptySlotsSeen];
 }  // namespace
 
 Runtime::Runtime() : heap_(kGuestHeapBegin, kGuestHeapEnd) {
   // Answers kept for an earlier runtime at this address are not this one's.
   g_function_generation.fetch_add(1, std::memory_order_acq_rel);
-  g_runtimes_started.fetch_add(1, std::memory_order_acq_rel);
   g_current.store(this);
+  g_empty_slots.store(&reported_empty_slots_, std::memory_order_release);
   null_calls_answered.store(false, std::memory_order_release);
 }
 
@@ -108,6 +102,7 @@ Runtime::~Runtime() {
   if (threads_left) memory_.Abandon();
   Runtime* self = this;
   if (g_current.compare_exchange_strong(self, nullptr)) {
+    g_empty_slots.store(nullptr, std::memory_order_release);
     null_calls_answered.store(false, std::memory_order_release);
   }
 }
@@ -294,7 +289,10 @@ void Runtime::RegisterFunction(uint32_t guest, GuestFunction fn) {
   } else {
     extra_functions_.erase(guest);
   }
-  if (guest == 0 && this == current()) null_calls_answered.store(false, std::memory_order_release);
+  if (guest == 0 && this == current()) {
+    g_empty_slots.store(fn ? nullptr : &reported_empty_slots_, std::memory_order_release);
+    null_calls_answered.store(false, std::memory_order_release);
+  }
   g_function_generation.fetch_add(1, std::memory_order_acq_rel);
 }
 
@@ -346,13 +344,6 @@ GuestFunction Runtime::ResolveIndirectFunction(uint32_t guest) {
   return &MissingGuestFunction;
 }
 
-void Runtime::ReportEmptySlot(uint32_t table, uint32_t slot) {
-  if (reported_empty_slots_.First(uint64_t(table) << 32 | slot)) {
-    CoreLog().warn("slot {} of the class table at 0x{:08X} reads 0; the call returns 0", slot,
-                   table);
-  }
-}
-
 bool Runtime::InitContext(PPCContext& ctx, uint32_t stack_size) {
   std::memset(&ctx, 0, sizeof ctx);
   uint32_t stack = heap_.Alloc(stack_size, 4096);
@@ -397,23 +388,35 @@ uint32_t HeldContextStacks() {
   return g_held_stacks.load(std::memory_order_acquire);
 }
 
-namespace runtime {
-bool AnswerEmptySlot(PPCContext& ctx, uint32_t table, uint32_t slot) {
-  Runtime* rt = Runtime::current();
-  if (!rt || rt->LookupFunction(0)) return false;
-  // A slot already logged on this thread for this runtime asks for no lock: the heaviest runs
-  // make over a hundred such calls a frame.
-  const uint64_t key = uint64_t(table) << 32 | slot;
-  const uint64_t runtimes = g_runtimes_started.load(std::memory_order_acquire);
-  EmptySlotSeen& seen = t_empty_slots_seen[(key ^ (key >> 29)) % kEmptySlotsSeen];
-  if (seen.runtimes != runtimes || seen.key != key) {
-    rt->ReportEmptySlot(table, slot);
-    seen = {runtimes, key};
+namespace {
+// A slot's first call, and every call while no runtime answers empty slots: apart, so that the
+// answer's own path keeps its arguments in registers and saves none.
+[[gnu::noinline]] void AnswerEmptySlotSlowly(PPCContext& ctx, uint8_t* base, uint32_t table,
+                                             uint32_t slot) {
+  if (EmptySlotsLogged* logged = g_empty_slots.load(std::memory_order_acquire)) {
+    if (logged->First(uint64_t(table) << 32 | slot)) {
+      CoreLog().warn("slot {} of the class table at 0x{:08X} reads 0; the call returns 0", slot,
+                     table);
+    }
+    runtime::AnswerZero(ctx);
+    return;
   }
+  runtime::ResolveIndirectFunction(0)(ctx, base);
+}
+}  // namespace
+
+namespace runtime {
+// The heaviest runs make a few hundred such calls a frame: after a slot's first, each is a load of
+// the set and of one of its cells.
+void AnswerEmptySlot(PPCContext& ctx, uint8_t* base, uint32_t table, uint32_t slot) {
   ctx.indirect_target = 0;
   ctx.ctr = 0;
-  ctx.r3.u64 = 0;
-  return true;
+  const EmptySlotsLogged* logged = g_empty_slots.load(std::memory_order_acquire);
+  if (logged && logged->Known(uint64_t(table) << 32 | slot)) [[likely]] {
+    AnswerZero(ctx);
+    return;
+  }
+  AnswerEmptySlotSlowly(ctx, base, table, slot);
 }
 
 GuestFunction ResolveIndirectFunction(uint32_t guest) {

@@ -77,6 +77,10 @@ inline constexpr uint32_t kGuestHeapBegin = 0x40000000u;
 inline constexpr uint32_t kGuestHeapEnd = kRuntimeDataBegin;
 inline constexpr uint32_t kDefaultGuestStackSize = 256 * 1024;
 
+// The slots of class tables a runtime logged as reading 0, each (table << 32 | slot): at most
+// 4,096 of them (see runtime::AnswerEmptySlot).
+using EmptySlotsLogged = OnceWords<8192>;
+
 class Runtime {
  public:
   Runtime();
@@ -168,9 +172,6 @@ class Runtime {
   // The slow path of an indirect call. Never returns something uncallable. An address that
   // nothing answers is logged once; later calls of it take no lock and search nothing.
   GuestFunction ResolveIndirectFunction(uint32_t guest);
-  // Logs slot `slot` of the class table at `table` as read 0, the first time (see
-  // runtime::AnswerEmptySlot).
-  void ReportEmptySlot(uint32_t table, uint32_t slot);
 
  private:
   GuestMemory memory_;
@@ -181,8 +182,8 @@ class Runtime {
 
   mutable std::mutex functions_mutex_;
   std::unordered_map<uint32_t, GuestFunction> extra_functions_;
-  OnceKeys<uint32_t> reported_missing_;             // addresses logged as not built
-  OnceKeys<uint64_t> reported_empty_slots_{4096};   // (table << 32 | slot) logged as reading 0
+  OnceKeys<uint32_t> reported_missing_;  // addresses logged as not built
+  EmptySlotsLogged reported_empty_slots_;
   std::unordered_map<uintptr_t, uint32_t> stacks_;  // context address -> stack block
   std::shared_ptr<GuestThreadExits> thread_exits_ = std::make_shared<GuestThreadExits>();
 

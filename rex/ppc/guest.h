@@ -182,28 +182,61 @@ void GuestEntry(PPCContext& ctx, uint8_t* base) {
   Traits::template Invoke<F>(ctx, base, std::make_index_sequence<Traits::kArity>{});
 }
 
-// An indirect call (bctrl): one bound test and one table load on the fast path; anything the table
-// does not answer goes to the runtime, which always answers with something callable, except a call
-// of address 0 (a table's empty slot) once the first was logged, which returns 0 at once. Always
-// inlined, as are CallGuest and CallVirtual: a call helper left out of line costs a call and a
-// return on top of the guest call it makes.
-[[gnu::always_inline]] inline void CallIndirect(PPCContext& ctx, uint8_t* base, uint32_t target) {
-  const uint32_t slot = IndirectSlotIndex(target);
+// The host routine in the table slot of a guest word, or null: an empty slot, or a word the table
+// does not cover.
+[[gnu::always_inline]] inline GuestFunction TableSlotRoutine(const uint8_t* base, GuestAddr word) {
+  const uint32_t slot = IndirectSlotIndex(word);
   GuestFunction fn = nullptr;
   if (slot < kIndirectSlots) [[likely]] {
     std::memcpy(&fn, base + IndirectSlotOffset(slot), sizeof fn);
   }
+  return fn;
+}
+
+namespace detail {
+// An indirect call of `target`. Where kFromSlot, `target` is the word read from slot `slot` of the
+// class table at `table`; the table and the slot are used only when the word is 0.
+template <bool kFromSlot>
+[[gnu::always_inline]] inline void CallWord(PPCContext& ctx, uint8_t* base, uint32_t target,
+                                            [[maybe_unused]] GuestAddr table,
+                                            [[maybe_unused]] uint32_t slot) {
+  GuestFunction fn = TableSlotRoutine(base, target);
   if (!fn) [[unlikely]] {
-    ctx.indirect_target = target;
-    if (target == 0 && runtime::null_calls_answered.load(std::memory_order_relaxed)) {
+    if constexpr (kFromSlot) {
+      if (target == 0) {
+        runtime::AnswerEmptySlot(ctx, base, table, slot);
+        return;
+      }
+    } else if (target == 0 && runtime::null_calls_answered.load(std::memory_order_relaxed)) {
+      ctx.indirect_target = 0;
       ctx.ctr = 0;
-      ctx.r3.u64 = 0;
+      runtime::AnswerZero(ctx);
       return;
     }
+    ctx.indirect_target = target;
     fn = runtime::ResolveIndirectFunction(target);
   }
   ctx.ctr = target;
   fn(ctx, base);
+}
+}  // namespace detail
+
+// An indirect call (bctrl): one bound test and one table load on the fast path; anything the table
+// does not answer goes to the runtime, which always answers with something callable, except a call
+// of address 0 once the first was logged, which returns 0 at once (runtime::AnswerZero). Always
+// inlined, as are CallGuest and CallVirtual: a call helper left out of line costs a call and a
+// return on top of the guest call it makes.
+[[gnu::always_inline]] inline void CallIndirect(PPCContext& ctx, uint8_t* base, uint32_t target) {
+  detail::CallWord<false>(ctx, base, target, 0, 0);
+}
+
+// The same for `word`, read from slot `slot` of the class table at `table`: a word of 0 (a slot no
+// routine fills) is answered by the runtime, which names the table and the slot
+// (runtime::AnswerEmptySlot). A filled slot's call is CallIndirect's; the table and the slot are
+// used only on the way to the runtime.
+[[gnu::always_inline]] inline void CallSlotWord(PPCContext& ctx, uint8_t* base, GuestAddr table,
+                                                uint32_t slot, uint32_t word) {
+  detail::CallWord<true>(ctx, base, word, table, slot);
 }
 
 // Moves r1 down for the life of a scope, so that records handed to other routines by address live
@@ -253,43 +286,55 @@ void PlaceArgs([[maybe_unused]] Guest g, std::index_sequence<I...>, A... args) {
   [[maybe_unused]] constexpr auto kSlots = ArgSlots<A...>();
   (PlaceArg<A, kSlots[I]>(g, args), ...);
 }
+
+// Places `args` by position (see ArgSlots), calls `target` (CallWord<kFromSlot>) and returns its
+// typed result.
+template <class R, bool kFromSlot, class... A>
+[[gnu::always_inline]] inline R CallTyped(Guest g, GuestAddr target, GuestAddr table, uint32_t slot,
+                                          A... args) {
+  constexpr int kPositions = int(sizeof...(A));
+  if constexpr (kPositions > kRegisterPositions) {
+    // Positions past the eighth need an outgoing area of our own, floating-point ones included:
+    // their slots are the callee's to use.
+    uint64_t saved = g.ctx.r1.u64;
+    uint32_t frame = (kStackArgArea + 8 * (kPositions - kRegisterPositions) + 15) & ~15u;
+    uint32_t r1 = (uint32_t(saved) - frame) & ~15u;
+    StoreU32(g.base, r1, uint32_t(saved));
+    g.ctx.r1.u64 = r1;
+    PlaceArgs(g, std::index_sequence_for<A...>{}, args...);
+    CallWord<kFromSlot>(g.ctx, g.base, target, table, slot);
+    g.ctx.r1.u64 = saved;
+  } else {
+    PlaceArgs(g, std::index_sequence_for<A...>{}, args...);
+    CallWord<kFromSlot>(g.ctx, g.base, target, table, slot);
+  }
+  return GetResult<R>(g.ctx);
+}
 }  // namespace detail
 
 // Calls the guest function at `target` through the indirect-call path with typed arguments, placed
 // by position (see ArgSlots), and returns its typed result.
 template <class R = void, class... A>
 [[gnu::always_inline]] inline R CallGuest(Guest g, GuestAddr target, A... args) {
-  constexpr int kPositions = int(sizeof...(A));
-  if constexpr (kPositions > detail::kRegisterPositions) {
-    // Positions past the eighth need an outgoing area of our own, floating-point ones included:
-    // their slots are the callee's to use.
-    uint64_t saved = g.ctx.r1.u64;
-    uint32_t frame =
-        (detail::kStackArgArea + 8 * (kPositions - detail::kRegisterPositions) + 15) & ~15u;
-    uint32_t r1 = (uint32_t(saved) - frame) & ~15u;
-    StoreU32(g.base, r1, uint32_t(saved));
-    g.ctx.r1.u64 = r1;
-    detail::PlaceArgs(g, std::index_sequence_for<A...>{}, args...);
-    CallIndirect(g.ctx, g.base, target);
-    g.ctx.r1.u64 = saved;
-  } else {
-    detail::PlaceArgs(g, std::index_sequence_for<A...>{}, args...);
-    CallIndirect(g.ctx, g.base, target);
-  }
-  return detail::GetResult<R>(g.ctx);
+  return detail::CallTyped<R, false>(g, target, 0, 0, args...);
+}
+
+// The same for `word`, read from slot `slot` of the class table at `table` (see CallSlotWord): a
+// word of 0 answers 0.
+template <class R = void, class... A>
+[[gnu::always_inline]] inline R CallGuestSlotWord(Guest g, GuestAddr table, uint32_t slot,
+                                                  GuestAddr word, A... args) {
+  return detail::CallTyped<R, true>(g, word, table, slot, args...);
 }
 
 // Calls virtual slot `slot` of the object at `object` (its first word is the virtual table): the
-// object is the argument in the first position, `args` follow it.
-// A slot whose word reads 0 is answered by the runtime, which names the table and the slot.
+// object is the argument in the first position, `args` follow it. A slot whose word reads 0 is
+// answered by the runtime, which names the table and the slot.
 template <class R = void, class... A>
 [[gnu::always_inline]] inline R CallVirtual(Guest g, GuestAddr object, uint32_t slot, A... args) {
   GuestAddr vtable = LoadU32(g.base, object);
-  GuestAddr target = LoadU32(g.base, vtable + 4 * slot);
-  if (target == 0) [[unlikely]] {
-    if (runtime::AnswerEmptySlot(g.ctx, vtable, slot)) return detail::GetResult<R>(g.ctx);
-  }
-  return CallGuest<R>(g, target, object, args...);
+  GuestAddr word = LoadU32(g.base, vtable + 4 * slot);
+  return CallGuestSlotWord<R>(g, vtable, slot, word, object, args...);
 }
 
 }  // namespace rex

@@ -18,9 +18,16 @@ inline std::atomic<bool> null_calls_answered{false};
 // gets a function that returns 0 in r3; the address is logged once.
 GuestFunction ResolveIndirectFunction(uint32_t guest);
 
+// The answer of a call that nothing answers: 0 in r3 and 0.0 in f1, whichever of the two the
+// caller reads.
+inline void AnswerZero(PPCContext& ctx) {
+  ctx.r3.u64 = 0;
+  ctx.f[1].f64 = 0.0;
+}
+
 // A call through slot `slot` of the class table at `table` whose word reads 0 (a slot no routine
-// fills). True when the runtime answered it: the slot is logged once per table and slot, by both,
-// and the call returns 0 in r3 at once. False when a routine answers address 0 (a test's fake), or
-// without a runtime: the call then goes on to address 0 as any other call does.
-bool AnswerEmptySlot(PPCContext& ctx, uint32_t table, uint32_t slot);
+// fills). The runtime answers 0 (AnswerZero) and logs the slot once per table and slot, naming
+// both; a slot already logged takes no lock and no search. Where a routine answers address 0 (a
+// test's fake), or without a runtime, the call goes on to address 0 as any other call does.
+void AnswerEmptySlot(PPCContext& ctx, uint8_t* base, uint32_t table, uint32_t slot);
 }  // namespace rex::runtime

@@ -157,25 +157,54 @@ TEST_F(ExecutionModel, IndirectCallBoundAndSlowPath) {
 }
 
 // A virtual call through a slot whose word reads 0 is answered with 0 and logged once per table
-// and slot, naming both; it is not a call of address 0, which stays for calls that are. A routine
-// registered at 0 (a test's fake) still answers it.
+// and slot, naming both; it is not a call of address 0, which stays for calls that are. The answer
+// is 0 in r3 and 0.0 in f1, so that a slot that returns a float does not hand back what f1 held.
+// A routine registered at 0 (a test's fake) answers it while it is registered.
 TEST_F(ExecutionModel, VirtualCallThroughAnEmptySlotNamesTheTableAndTheSlot) {
   const uint32_t table = Alloc(32, 4);
   const uint32_t object = Alloc(8, 4);
   rex::StoreU32(base(), object, table);
   for (int pass = 0; pass < 2; ++pass) {
     ctx().r3.u64 = 99;
+    ctx().f[1].f64 = 7.5;
     EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), object, 3, 5u), 0u);
+    EXPECT_EQ(ctx().f[1].f64, 0.0);
     EXPECT_EQ(ctx().indirect_target, 0u);
+    ctx().f[1].f64 = 7.5;
+    EXPECT_EQ(rex::CallVirtual<float>(g(), object, 6, 2.5f), 0.0f) << "pass " << pass;
   }
   rex::CallVirtual<void>(g(), object, 4);
-  EXPECT_EQ(logs().Count(fmt::format("slot 3 of the class table at 0x{:08X} reads 0", table)), 1u);
-  EXPECT_EQ(logs().Count(fmt::format("slot 4 of the class table at 0x{:08X} reads 0", table)), 1u);
+  for (uint32_t slot : {3, 4, 6}) {
+    EXPECT_EQ(logs().Count(fmt::format("slot {} of the class table at 0x{:08X} reads 0; the call "
+                                       "returns 0",
+                                       slot, table)),
+              1u);
+  }
   EXPECT_EQ(logs().Count("is not built"), 0u);
 
   Fake(0, [](rex::Guest g) { g.ctx.r3.u64 = 7; });
   EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), object, 5), 7u);
+  EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), object, 3), 7u) << "a slot already logged too";
   EXPECT_EQ(logs().Count("slot 5 of the class table"), 0u);
+  runtime().RegisterFunction(0, nullptr);
+  ctx().r3.u64 = 99;
+  EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), object, 5), 0u);
+  EXPECT_EQ(logs().Count("slot 5 of the class table"), 1u);
+}
+
+// A call that nothing answers answers 0.0 in f1 as well as 0 in r3, on each of its paths: the first
+// call of an address, a later one through the table slot that then holds the answer, and a later
+// call of address 0 on the call's own path.
+TEST_F(ExecutionModel, ACallNothingAnswersReturnsAZeroFloat) {
+  for (uint32_t target : {0x82500000u, 0u, 0x40001000u}) {
+    for (int pass = 0; pass < 2; ++pass) {
+      ctx().f[1].f64 = 7.5;
+      ctx().r3.u64 = 99;
+      EXPECT_EQ(rex::CallGuest<float>(g(), target, 1.5f), 0.0f)
+          << fmt::format("0x{:08X}, pass {}", target, pass);
+      EXPECT_EQ(ctx().r3.u64, 0u);
+    }
+  }
 }
 
 // The table's last slot is written, and nothing past the table: neither a registration at the first

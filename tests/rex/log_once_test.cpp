@@ -55,6 +55,31 @@ TEST(LogOnce, KeysOnceEachAndBoundedByTheLimit) {
   EXPECT_TRUE(keys.First("c"));
 }
 
+// Without a lock: each key answers true once whichever thread comes first, keys that share a home
+// cell are told apart, and at most half the cells are remembered. The one key with no word of its
+// own (all bits set) is remembered too.
+TEST(LogOnce, WordsOnceEachAcrossThreadsAndBoundedByHalfTheCells) {
+  rex::OnceWords<64> words;
+  std::atomic<int> winners{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&] {
+      for (int pass = 0; pass < 100; ++pass) {
+        for (uint64_t key = 0; key < 24; ++key) winners += words.First(key << 32 | (key % 3));
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(winners.load(), 24);
+  EXPECT_EQ(words.Size(), 24u);
+  EXPECT_TRUE(words.First(~uint64_t{0}));
+  EXPECT_FALSE(words.First(~uint64_t{0}));
+  for (uint64_t key = 100; key < 108; ++key) EXPECT_TRUE(words.First(key)) << key;
+  EXPECT_EQ(words.Size(), 33u);
+  EXPECT_FALSE(words.First(200)) << "past half the cells nothing new is remembered or logged";
+  for (uint64_t key = 0; key < 24; ++key) EXPECT_FALSE(words.First(key << 32 | (key % 3)));
+}
+
 TEST(LogCategories, EachTopicLogsUnderItsOwnName) {
   LogCapture logs;
   struct Case {

@@ -117,11 +117,8 @@ class StageSlotCommand {
         routine_(rex::LoadU32(g.base, table_ + 4 * Stage::kSlotSetSlotValue)) {}
   GuestAddr stage() const { return stage_; }
   int32_t operator()(int32_t slot, uint32_t role) const {
-    if (routine_ == 0 && rex::runtime::AnswerEmptySlot(g_.ctx, table_, Stage::kSlotSetSlotValue))
-        [[unlikely]] {
-      return 0;
-    }
-    return rex::CallGuest<int32_t>(g_, routine_, stage_, slot, role);
+    return rex::CallGuestSlotWord<int32_t>(g_, table_, Stage::kSlotSetSlotValue, routine_, stage_,
+                                           slot, role);
   }
 
  private:

@@ -539,8 +539,7 @@ inline constexpr rex::ClassTable kFighterClass{.name = "Fighter", .image = Fight
 inline void ForwardToSlot(PPCContext& ctx, uint8_t* base, uint32_t slot) {
   GuestAddr vtable = rex::LoadU32(base, ctx.r3.u32);
   GuestAddr target = rex::LoadU32(base, vtable + 4 * slot);
-  if (target == 0 && rex::runtime::AnswerEmptySlot(ctx, vtable, slot)) return;
-  rex::CallIndirect(ctx, base, target);
+  rex::CallSlotWord(ctx, base, vtable, slot, target);
 }
 
 // Stores 0 into the byte at `address`.
