@@ -114,7 +114,7 @@ TEST(PlayImage, EveryDeclaredImageTableRowAnswersAndUndeclaredWordsStayZero) {
           << t->name << " slot " << row.slot;
     }
   }
-  EXPECT_EQ(game.g().u32(Scene9::kVTable + 4 * Scene::kSlotTransitionHook), 0u)
+  EXPECT_EQ(game.g().u32(Scene9::kVTable + 4 * GamePlayScene::kSlotCreateController), 0u)
       << "a slot no declaration names";
   EXPECT_EQ(game.g().u32(Scene9::kVTable + 4 * Scene::kSlotUpdate), Scene9::UpdateAddress);
 
@@ -783,6 +783,8 @@ TEST(PlayImage, TheBuiltRoutinesOfTheClassesAnswerTheirSlots) {
                   DeleteDisplayEffectAt388Address},
            Placed{b13, GameObject::kSlotDraw, EffectB13::DrawAddress},
            Placed{c39, GameObject::kSlotDraw, DrawScaledSpriteAt388Address},
+           Placed{Scene9::kVTable, Scene::kSlotTransitionHook, Scene9::DrawAddress},
+           Placed{Scene10::kVTable, Scene::kSlotTransitionHook, Scene10::DrawAddress},
        }) {
     EXPECT_EQ(word(p.table, p.slot), p.routine) << std::hex << p.table << " slot " << p.slot;
   }
@@ -793,6 +795,12 @@ TEST(PlayImage, TheBuiltRoutinesOfTheClassesAnswerTheirSlots) {
                                Scene10::kVTable, Scene11::kVTable}) {
     EXPECT_EQ(runs(table, GamePlayScene::kSlotLateUpdate),
               &rex::GuestEntry<&GamePlayScene::UpdateLayers>)
+        << std::hex << table;
+    // The two draw hooks the game-play scene's draw calls last.
+    EXPECT_EQ(runs(table, GamePlayScene::kSlotDrawHookA),
+              &rex::GuestEntry<&GamePlayScene::DrawFighterDebugText>)
+        << std::hex << table;
+    EXPECT_EQ(runs(table, GamePlayScene::kSlotDrawHookB), &rex::GuestEntry<&DrawDebugHookNotice>)
         << std::hex << table;
   }
   // A type that advances its events in the early update keeps that; the others fade the music.

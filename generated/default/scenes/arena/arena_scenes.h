@@ -222,13 +222,18 @@ inline Scene9& Scene9View(Guest g, GuestAddr scene) {
 // with their pads, displays, team colours and experience. The scene is not read.
 QF_ROUTINE(0x824E9D58, void, SpawnParticipantFighter, GuestAddr scene);
 
-// Scene 9's class: the image's table (its destructor and update by address), the two updates it
-// inherits from GamePlayScene, its three start hooks and its participants' set-up answered here.
+// Scene 9's class: the image's table (its destructor, draw and update by address), the two updates
+// and the two draw hooks it inherits from GamePlayScene, its three start hooks and its
+// participants' set-up answered here. The draw takes slot 1, the draw every scene's transition runs
+// before its update (as the stage's); chosen here, not read from the image's table.
 inline constexpr rex::SlotRow kScene9Slots[] = {
     QF_SLOT_ADDRESS(Scene::kSlotDestroy, 0x824EB108),
+    QF_SLOT_ADDRESS(Scene::kSlotTransitionHook, Scene9::DrawAddress),
     QF_SLOT_ADDRESS(Scene::kSlotUpdate, Scene9::UpdateAddress),
     kGamePlaySceneUpdateSlots[0],
     kGamePlaySceneUpdateSlots[1],
+    kGamePlaySceneDrawHookSlots[0],
+    kGamePlaySceneDrawHookSlots[1],
     QF_SLOT(GamePlayScene::kSlotPrepareStart, Scene9::ApplySceneView),
     QF_SLOT(GamePlayScene::kSlotGetMusicTrack, Scene9::StartSceneMusic),
     QF_SLOT(Scene9::kSlotDrawHook, Scene9::DrawSkipPrompt),
@@ -341,9 +346,12 @@ static_assert(SceneSwitchRowOf(10).creator == Scene10::CreateAddress);
 // are scene 9's.
 inline constexpr rex::SlotRow kScene10Slots[] = {
     QF_SLOT_ADDRESS(Scene::kSlotDestroy, 0x824E90E8),
+    QF_SLOT_ADDRESS(Scene::kSlotTransitionHook, Scene10::DrawAddress),  // slot 1, as scene 9's
     QF_SLOT_ADDRESS(Scene::kSlotUpdate, Scene10::UpdateAddress),
     kGamePlaySceneUpdateSlots[0],
     kGamePlaySceneUpdateSlots[1],
+    kGamePlaySceneDrawHookSlots[0],
+    kGamePlaySceneDrawHookSlots[1],
     QF_SLOT(GamePlayScene::kSlotPrepareStart, Scene9::ApplySceneView),
     QF_SLOT(GamePlayScene::kSlotGetMusicTrack, Scene9::StartSceneMusic),
     QF_SLOT_ADDRESS(Scene9::kSlotSetUpParticipants, Scene10::SpawnParticipantsAndStartAddress),
@@ -550,6 +558,8 @@ inline constexpr rex::SlotRow kScene11Slots[] = {
     QF_SLOT_ADDRESS(Scene::kSlotUpdate, Scene11::UpdateAddress),
     kGamePlaySceneUpdateSlots[0],
     kGamePlaySceneUpdateSlots[1],
+    kGamePlaySceneDrawHookSlots[0],
+    kGamePlaySceneDrawHookSlots[1],
     QF_SLOT(GamePlayScene::kSlotPrepareStart, Scene11::PrepareStart),
     QF_SLOT_ADDRESS(Scene11::kSlotSpawnPlayerFighter, Scene11::SpawnPlayerFighterAddress),
     QF_SLOT_ADDRESS(Scene11::kSlotSpawnEnemyFighter, Scene11::SpawnEnemyFighterAddress),
