@@ -35,7 +35,10 @@ using qf::bench::kStandInAddress;
 constexpr uint32_t kDrawables = 10000;
 constexpr uint32_t kNotInPassAddress = kStandInAddress + 4;
 
+// The draws made, so that a frame can show what it drew.
+uint64_t g_draws = 0;
 __attribute__((noinline)) void EmptyDraw(rex::PPCContext& ctx, uint8_t*) {
+  ++g_draws;
   benchmark::DoNotOptimize(ctx.r3.u64);
 }
 void NotInPass(rex::PPCContext& ctx, uint8_t*) {
@@ -92,6 +95,22 @@ BENCHMARK(BM_DrawDispatch10000)->Unit(benchmark::kMicrosecond);
 void BM_DrawDispatch10000With100Destroyed(benchmark::State& state) {
   Scene s;
   rex::Guest g{s.ctx, s.rt.base()};
+  // One frame without and one with the 100 destroyed: the second draws 100 fewer.
+  const auto drawsOfAFrame = [&](bool destroy) {
+    g_draws = 0;
+    for (uint32_t d : s.drawables) qf::RegisterDrawable(g, d);
+    if (destroy) {
+      for (uint32_t i = 0; i < kDrawables; i += kDrawables / 100)
+        qf::LeaveDrawLists(g, s.drawables[i]);
+    }
+    qf::DrawDispatch(g);
+    return g_draws;
+  };
+  const uint64_t all = drawsOfAFrame(false), some = drawsOfAFrame(true);
+  if (all == 0 || some * kDrawables != all * (kDrawables - 100)) {
+    state.SkipWithError("the destroyed drawables were drawn, or nothing was");
+    return;
+  }
   for (auto _ : state) {
     for (uint32_t d : s.drawables) qf::RegisterDrawable(g, d);
     for (uint32_t i = 0; i < kDrawables; i += kDrawables / 100)

@@ -1,5 +1,6 @@
 // A frame of virtual calls of which a few hundred go through slots that read 0, against the same
-// frame with every slot filled by a routine that answers 0 at once: what the runtime's answer to an
+// frame with every slot filled by a routine that answers 1 at once (a frame's sum counts the calls
+// that reached a routine, so the empty slots are seen answered 0): what the runtime's answer to an
 // empty slot costs beside a call that does nothing. The frame is shaped on the heaviest play run's
 // (scene 11's survival: about 325 empty-slot calls a frame over 137 table slots): 120 objects of
 // 40 classes each call slots 0 to 9 of their class's table, and in the frame with empty slots
@@ -23,8 +24,8 @@ constexpr uint32_t kSlotsCalled = 10;
 constexpr uint32_t kTableSlots = 16;
 using qf::bench::kStandInAddress;
 
-__attribute__((noinline)) void AnswerZeroAtOnce(rex::PPCContext& ctx, uint8_t*) {
-  ctx.r3.u64 = 0;
+__attribute__((noinline)) void AnswerOneAtOnce(rex::PPCContext& ctx, uint8_t*) {
+  ctx.r3.u64 = 1;
 }
 
 bool SlotReadsZero(uint32_t cls, uint32_t slot) {
@@ -39,7 +40,7 @@ struct Frame {
 
   explicit Frame(bool empty_slots) {
     rt.InitContext(ctx);
-    rt.RegisterFunction(kStandInAddress, &AnswerZeroAtOnce);
+    rt.RegisterFunction(kStandInAddress, &AnswerOneAtOnce);
     uint8_t* base = rt.base();
     for (uint32_t c = 0; c < kClasses; ++c) {
       const uint32_t table = rt.heap().Alloc(4 * kTableSlots, 16);
@@ -72,6 +73,11 @@ struct Frame {
 
 void FrameOfCalls(benchmark::State& state, bool empty_slots) {
   Frame frame(empty_slots);
+  const uint32_t calls = uint32_t(frame.objects.size()) * kSlotsCalled;
+  if (frame.Run() != calls - frame.empty_calls) {
+    state.SkipWithError("the filled slots were not all called, or an empty one answered");
+    return;
+  }
   for (auto _ : state) benchmark::DoNotOptimize(frame.Run());
   state.counters["empty_slot_calls"] = frame.empty_calls;
   state.SetItemsProcessed(state.iterations() * frame.objects.size() * kSlotsCalled);
