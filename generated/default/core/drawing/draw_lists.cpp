@@ -135,7 +135,6 @@ void SortBySortKey(Guest g, GuestAddr list) {
   for (GuestAddr n = g.ref<DrawListNode>(sentinel).next; n != sentinel;
        n = g.ref<DrawListNode>(n).next) {
     GuestAddr value = g.ref<DrawListNode>(n).value;
-    if (!value) continue;  // destroyed: never read, stays where it is
     uint32_t key = ~(uint32_t(int32_t(g.ref<Drawable>(value).sortKey)) ^ 0x80000000u);
     if (!items.empty()) {
       in_order &= previous <= key;
@@ -150,7 +149,7 @@ void SortBySortKey(Guest g, GuestAddr list) {
   for (GuestAddr n = g.ref<DrawListNode>(sentinel).next; n != sentinel;
        n = g.ref<DrawListNode>(n).next) {
     DrawListNode& node = g.ref<DrawListNode>(n);
-    if (node.value != 0u) node.value = items[i++].value;
+    node.value = items[i++].value;
   }
 }
 
@@ -239,11 +238,13 @@ void GiveBack(Guest g, NodePool& pool) {
 }
 
 // Drawables destroyed while they are in the draw lists. A drawable's base destructor calls
-// LeaveDrawLists; the nodes that hold it stay where they are (a walk in progress may stand on one)
-// and their value becomes 0, which the walks and the sort pass over. Finding the nodes takes a walk
-// of every list, so it is put off: a destroyed drawable's address waits among the left ones until
-// the dispatch begins, until it registers again (its old nodes must die before its new one is
-// added), until a draw destroys it during the dispatch, or until the left ones are many.
+// LeaveDrawLists, and the nodes that hold it are unlinked; during the dispatch they stay where they
+// are (a walk in progress may stand on one) and their value becomes 0, which the walks pass over
+// (the sorts come first), and those left after the dispatch are unlinked at its end. Finding the
+// nodes takes a walk of every list, so it is put off: a destroyed drawable's address waits among
+// the left ones until the dispatch begins, until it registers again (its old nodes must die before
+// its new one is added), until a draw destroys it during the dispatch, or until the left ones are
+// many.
 //
 // Only drawables registered since the last dispatch can be in the lists: registration marks the
 // address in a filter of 2^16 bits (a hash of the address), and a destroyed drawable whose bit is
@@ -274,25 +275,38 @@ struct DrawListsLeft {
   AddressFilter<1u << 12> leftFilter;
   std::vector<GuestAddr> left;  // destroyed, not yet looked for
   bool dispatching = false;
-  bool marked = false;  // a node of the lists holds 0 since the last dispatch
 };
 DrawListsLeft g_left;
 
-// Gives 0 to every node of the draw lists that holds a left drawable; none is left afterwards.
+// Unlinks a node from its draw list (its block stays with the list's pool until it is emptied).
+void UnlinkNode(Guest g, GuestAddr list, GuestAddr n) {
+  DrawListNode& node = g.ref<DrawListNode>(n);
+  g.ref<DrawListNode>(node.prev).next = node.next.get();
+  g.ref<DrawListNode>(node.next).prev = node.prev.get();
+  ListObject& l = g.ref<ListObject>(list);
+  l.count = l.count.get() - 1;
+}
+
+// Takes out every node of the draw lists that holds a left drawable (during the dispatch: gives
+// it 0); none is left afterwards.
 void MarkLeftNodes(Guest g) {
   std::vector<GuestAddr>& left = g_left.left;
   std::sort(left.begin(), left.end());
   for (uint32_t i = 0; i < kPooledLists; ++i) {
     const GuestAddr sentinel = g.ref<ListObject>(gfx::kDrawLayerLists + 12 * i).sentinel;
     if (!sentinel) continue;
-    for (GuestAddr n = g.ref<DrawListNode>(sentinel).next; n != sentinel;
-         n = g.ref<DrawListNode>(n).next) {
+    for (GuestAddr n = g.ref<DrawListNode>(sentinel).next; n != sentinel;) {
       DrawListNode& node = g.ref<DrawListNode>(n);
+      const GuestAddr next = node.next;
       const GuestAddr value = node.value;
       if (g_left.leftFilter.MayHold(value) && std::binary_search(left.begin(), left.end(), value)) {
-        node.value = 0;
-        g_left.marked = true;
+        if (g_left.dispatching) {
+          node.value = 0;
+        } else {
+          UnlinkNode(g, gfx::kDrawLayerLists + 12 * i, n);
+        }
       }
+      n = next;
     }
   }
   left.clear();
@@ -316,39 +330,22 @@ void MarkLeftNodes(Guest g) {
 }
 
 // After the dispatch: the filter holds what is still in the lists (what a draw registered into a
-// list already drawn), nothing else.
+// list already drawn), nothing else, and the nodes a draw emptied there are unlinked.
 void ResetFilter(Guest g) {
   g_left.registered.Clear();
-  g_left.marked = false;
   for (uint32_t i = 0; i < kPooledLists; ++i) {
-    const ListObject& l = g.ref<ListObject>(gfx::kDrawLayerLists + 12 * i);
+    const GuestAddr list = gfx::kDrawLayerLists + 12 * i;
+    const ListObject& l = g.ref<ListObject>(list);
     if (!l.sentinel || l.count == 0u) continue;
-    for (GuestAddr n = g.ref<DrawListNode>(l.sentinel).next; n != l.sentinel;
-         n = g.ref<DrawListNode>(n).next) {
+    for (GuestAddr n = g.ref<DrawListNode>(l.sentinel).next; n != l.sentinel;) {
+      const GuestAddr next = g.ref<DrawListNode>(n).next;
       if (const GuestAddr value = g.ref<DrawListNode>(n).value) {
         g_left.registered.Add(value);
       } else {
-        g_left.marked = true;
+        UnlinkNode(g, list, n);
       }
+      n = next;
     }
-  }
-}
-
-// Unlinks the nodes that hold 0 from a draw list (their blocks stay with the list's pool until it
-// is emptied), for the merge sort, which hands every value to its comparator.
-void UnlinkLeftNodes(Guest g, GuestAddr list) {
-  if (!g_left.marked || !IsDrawList(list)) return;
-  ListObject& l = g.ref<ListObject>(list);
-  const GuestAddr sentinel = l.sentinel;
-  for (GuestAddr n = g.ref<DrawListNode>(sentinel).next; n != sentinel;) {
-    DrawListNode& node = g.ref<DrawListNode>(n);
-    const GuestAddr next = node.next;
-    if (node.value == 0u) {
-      g.ref<DrawListNode>(node.prev).next = next;
-      g.ref<DrawListNode>(next).prev = node.prev.get();
-      l.count = l.count.get() - 1;
-    }
-    n = next;
   }
 }
 
@@ -581,8 +578,6 @@ void DrawLayerSort(Guest g, GuestAddr list, GuestAddr comparator) {
     g_sorted_by_key.fetch_add(1, std::memory_order_relaxed);
     return SortBySortKey(g, list);
   }
-  // The comparator is handed every value: the nodes of destroyed drawables go first.
-  UnlinkLeftNodes(g, list);
   if (g.ref<ListObject>(list).count < 2u) return;
   // The carry list and the bins are temporary list objects on the stack, each with its own
   // sentinel from the heap; without memory for them the layer keeps its registration order.

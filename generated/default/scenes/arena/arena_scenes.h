@@ -339,8 +339,9 @@ static_assert(sizeof(Scene10) == Scene10::kSize);
 static_assert(SceneSwitchRowOf(10).creator == Scene10::CreateAddress);
 
 // Scene 10's class: the image's table, its controller creation of game mode 2 (slot 11, the slot
-// ControllerFactory asks) and the two updates it inherits from GamePlayScene answered here; its
-// destructor, update and participants' set-up by address. The set-up is the scene's own virtual
+// ControllerFactory asks) and the two updates and two draw hooks it inherits from GamePlayScene
+// answered here; its destructor, draw (slot 1, as scene 9's), update and participants' set-up by
+// address. The set-up is the scene's own virtual
 // operation that spawns the participants: scene 9's start hook calls it through the set-up slot
 // (8), the one it overrides (chosen, not read from an image). The start hooks it does not override
 // are scene 9's.
@@ -549,10 +550,10 @@ inline Scene11& Scene11View(Guest g, GuestAddr scene) {
 }
 
 // Scene 11's class: the image's table (its destructor, update and player's spawn by address), the
-// two updates it inherits from GamePlayScene and its empty PrepareStart answered here. The build
-// phase calls slots 3 and 9 of the scene; 3 is the empty PrepareStart, and the spawn of the
-// player's fighter, a virtual operation of the scene, is the one other it can be (slot 9, chosen,
-// not read from an image; the scene's music is slot 8).
+// two updates and two draw hooks it inherits from GamePlayScene and its empty PrepareStart answered
+// here. The build phase calls slots 3 and 9 of the scene; 3 is the empty PrepareStart, and the
+// spawn of the player's fighter, a virtual operation of the scene, is the one other it can be
+// (slot 9, chosen, not read from an image; the scene's music is slot 8).
 inline constexpr rex::SlotRow kScene11Slots[] = {
     QF_SLOT_ADDRESS(Scene::kSlotDestroy, 0x8243E8E0),
     QF_SLOT_ADDRESS(Scene::kSlotUpdate, Scene11::UpdateAddress),
