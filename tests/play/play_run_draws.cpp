@@ -151,7 +151,8 @@ void DrawWatch::EndFrame(int frame, Draws& out) {
     out.firstUndrawn =
         std::string(what) + " at frame " + std::to_string(frame) + " (" + ClassName(g.u32(a)) + ")";
   };
-  for (GuestAddr f : now_.sceneUndrawn ? std::set<GuestAddr>{} : now_.fighters) {
+  for (GuestAddr f : now_.fighters) {
+    if (now_.sceneUndrawn) break;
     if (!before_.fighters.contains(f)) continue;
     const GuestAddr sprite = f + offsetof(Fighter, sprite);
     if (g.ref<SpriteObject>(sprite).cellTexture.resource == 0u) {

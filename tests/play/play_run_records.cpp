@@ -33,7 +33,7 @@ constexpr EmptySlotFamily kEmptySlotFamilies[] = {
     {"ControllerKind#", 0, "controller kinds' hooks no table places"},
     {"StageType# StageType#And#", 0,
      "stage types' slots no table places (the stage's own hooks the type does not answer)"},
-    {"StageType#Task# StageType#And#Task#", 0,
+    {"StageType#Task# StageType#And#Task#", Slots({1, 2}),
      "stage event tasks' draw (slot 2) and finished question (slot 1), which no table places"},
     {"StageType#Controller# StageType#ControllerKind#", 0,
      "the stage types' own controller classes' hooks no table places"},
@@ -54,7 +54,7 @@ constexpr EmptySlotFamily kEmptySlotFamilies[] = {
      "LobbyMenuPanelA MainMenuWidget MenuWidget PageCounterPanel PlainMenu PlayerListOptionsMenu "
      "SessionSetupMenuLong SettingsList SoundTestPanel SystemDialogView UiSpritePair", 0,
      "menu and panel hooks no table places"},
-    {"Scene#", 0,
+    {"Scene#", Slots({1, 8}),
      "scene 11's draw (slot 1: which slot of the image's table holds it is not known) and the arena "
      "scenes' stage type (slot 8), which no table places"},
     // RegisterDrawable asks every drawable whether it joins pass list 0 or 1 (slots 3 and 4);

@@ -46,6 +46,7 @@
 #include "tests/play/play_run_draws.h"
 #include "tests/play/play_run_records.h"
 #include "tests/play/support/play_game.h"
+#include "tests/play/support/play_partner_controllers.h"
 #include "ui/panels/online_panels.h"
 #include "ui/widgets/widget.h"
 #include "world/collision/box_owner.h"
@@ -1608,61 +1609,65 @@ std::vector<PadHold> HandThePartnerToTheComputer(int from) {
                 TapsEvery(page + 80, 3, 10, kPadRight), Taps({{page + 120, kPadStart}})});
 }
 
-// Computer-controlled participants: each built kind with the controller kind of its class.
-constexpr Participant k01{1, 2}, k01As15{1, 15}, k02{2, 3}, k03{3, 4}, k04{4, 33}, k05{5, 40},
-    k06{6, 5}, k07{7, 3}, k16{16, 3}, k17{17, 3}, k18{18, 3}, k30{30, 12}, k47{47, 36},
-    k02As45{2, 45}, k47As44{47, 44};
+// Computer-controlled participants: each built kind with the controller kind of its class (its own
+// computer player's, or none), and the kinds under another controller kind.
+constexpr Participant Own(uint8_t kind) {
+  return {kind, KindControllerOf(kind)};
+}
+constexpr Participant k01 = Own(1), k01As15{1, 15}, k02 = Own(2), k03 = Own(3), k04 = Own(4),
+                      k05 = Own(5), k06 = Own(6), k07 = Own(7), k16 = Own(16), k17 = Own(17),
+                      k18 = Own(18), k30 = Own(30), k47 = Own(47), k02As45{2, 45}, k47As44{47, 44};
 // A kind-3 partner whose controller the scene makes (a controller kind from 47 on).
 constexpr Participant kPartner03{3, 47};
 // Kind 30 under controller kind 13, which builds controller 12's class again.
 constexpr Participant k30As13{30, 13};
 // The stage character of kind 15 with its own controller (state 0: the walk-in), and kind 49.
-constexpr Participant k15{15, 8}, k49{49, 39};
+constexpr Participant k15 = Own(15), k49 = Own(49);
 // Kinds 0 and 24 under controller kind 1, and kind 0 under kind 22 (controller 1's class with its
 // own table).
-constexpr Participant k00{0, 1}, k24{24, 1}, k00As22{0, 22};
+constexpr Participant k00 = Own(0), k24 = Own(24), k00As22{0, 22};
 // Kind 13 (kind 1's class with its own table) under controller kind 2, kind 1's computer player.
-constexpr Participant k13{13, 2};
+constexpr Participant k13 = Own(13);
 // Kind 14 under controller kind 37, kind 46 under 35, and kind 54 (kind 2's class with its own
 // start) under kind 2's controller.
-constexpr Participant k14{14, 37}, k46{46, 35}, k54{54, 3};
+constexpr Participant k14 = Own(14), k46 = Own(46), k54 = Own(54);
 // The supporting cast: kinds 19 to 21 under controller kinds of the kind-8 family, 35 and 36 under
 // controller kinds 7 and 6, 40 under controller kind 25, and 39, 41, 42 and 43 without one.
-constexpr Participant k19{19, 20}, k20{20, 9}, k21{21, 19}, k35{35, 7}, k36{36, 6}, k39{39, 0},
-    k40{40, 25}, k41{41, 0}, k42{42, 0}, k43{43, 0};
+constexpr Participant k19 = Own(19), k20 = Own(20), k21 = Own(21), k35 = Own(35), k36 = Own(36),
+                      k39 = Own(39), k40 = Own(40), k41 = Own(41), k42 = Own(42), k43 = Own(43);
 // Kind 10 under controller 14, kind 44 under controller 30 (state 0: normal play).
-constexpr Participant k10{10, 14}, k44{44, 30};
+constexpr Participant k10 = Own(10), k44 = Own(44);
 // Kind 27 under controller kind 18, and under kind 46 (controller 18's class with its table
 // stored again).
-constexpr Participant k27{27, 18}, k27As46{27, 46};
-constexpr Participant k23{23, 16}, k25{25, 23};
+constexpr Participant k27 = Own(27), k27As46{27, 46};
+constexpr Participant k23 = Own(23), k25 = Own(25);
 // Kind 26 under controller kind 31.
-constexpr Participant k26{26, 31};
+constexpr Participant k26 = Own(26);
 // Kind 33 under controller kind 17 and kind 45 under controller kind 32.
-constexpr Participant k33{33, 17}, k45{45, 32};
+constexpr Participant k33 = Own(33), k45 = Own(45);
 // Kinds 9 and 56 (one class) under controller kind 34.
-constexpr Participant k09{9, 34}, k56{56, 34};
+constexpr Participant k09 = Own(9), k56 = Own(56);
 // Kind 29 under its controller kind 42.
-constexpr Participant k29{29, 42};
+constexpr Participant k29 = Own(29);
 // Kind 31 (kind 30's body under its own table) under kind 30's controller kind 12, and kind 28
 // (kind 27's body with members of its own) under kind 27's controller kind 18.
-constexpr Participant k31{31, 12}, k28{28, 18};
+constexpr Participant k31 = Own(31), k28 = Own(28);
 // Kind 8 under its controller kind 24.
-constexpr Participant k08{8, 24};
+constexpr Participant k08 = Own(8);
 // Kind 51 under its controller kind 41, and kind 53 (kind 47's body under its own table) under
 // kind 47's controller kind 36.
-constexpr Participant k51{51, 41}, k53{53, 36};
+constexpr Participant k51 = Own(51), k53 = Own(53);
 // The flying creatures under their own controllers (kind 37 under 10, kind 22 under 21), the
 // growing attacker (kind 38 under 11), the destructible fixture of kind 55 and the plain classes
 // of kinds 34, 32, 12 and 50 without a controller.
-constexpr Participant k37{37, 10}, k38{38, 11}, k22{22, 21}, k55{55, 0}, k34{34, 0}, k32{32, 0},
-    k12{12, 0}, k50{50, 0};
+constexpr Participant k37 = Own(37), k38 = Own(38), k22 = Own(22), k55 = Own(55), k34 = Own(34),
+                      k32 = Own(32), k12 = Own(12), k50 = Own(50);
 // Kind 48 under its controller kind 38, and kind 53 under controller kind 44, as kind 52's
 // transformation brings it.
-constexpr Participant k48{48, 38}, k53As44{53, 44};
+constexpr Participant k48 = Own(48), k53As44{53, 44};
 // Kind 52 under its controller kind 43, and kind 11 (the egg that hatches into kind 52) without a
 // controller.
-constexpr Participant k52{52, 43}, k11{11, 0};
+constexpr Participant k52 = Own(52), k11 = Own(11);
 
 // Stage type 26's event 1 gives its group (slots 10 to 12) command 22, the intermediate stages'
 // gathering move to a place (slot 117: Fighter::ApproachPoint, which starts a run under command 0

@@ -51,8 +51,6 @@ class PlayGame : public CoreTest {
   using CoreTest::g;
   using CoreTest::heap;
   using CoreTest::logs;
-  // The tests plant faults in the game's routines through it.
-  using CoreTest::runtime;
 
   // The entry point's initialiser passes, GameMain's start-up sequence, and the sound loading the
   // logo screen starts, waited for unless the run leaves the sound data out.
