@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/bench_guest.h"
 #include "bench/bench_image.h"
 #include "bench/ratios.h"
 #include "rex/ppc/guest.h"
@@ -32,14 +33,11 @@ bool SlotReadsZero(uint32_t cls, uint32_t slot) {
   return (cls + slot) % 3 == 0;
 }
 
-struct Frame {
-  rex::Runtime rt;
-  rex::PPCContext ctx{};
+struct Frame : qf::bench::BenchContext {
   std::vector<uint32_t> objects;
   uint32_t empty_calls = 0;
 
   explicit Frame(bool empty_slots) {
-    rt.InitContext(ctx);
     rt.RegisterFunction(kStandInAddress, &AnswerOneAtOnce);
     uint8_t* base = rt.base();
     for (uint32_t c = 0; c < kClasses; ++c) {
@@ -57,9 +55,6 @@ struct Frame {
     }
     Run();  // each empty slot's first call, which logs it
   }
-  ~Frame() { rt.FreeContextStack(ctx); }
-  Frame(const Frame&) = delete;
-  Frame& operator=(const Frame&) = delete;
 
   uint32_t Run() {
     rex::Guest g{ctx, rt.base()};

@@ -371,7 +371,8 @@ TEST_F(DrawLists, DrawsThatDestroyDrawablesDuringTheDispatch) {
   EXPECT_THAT(events_, ElementsAre(Event{destroyer, 0}, Event{last_here, 0}));
 }
 
-// Many drawables destroyed in one frame, more than are put off at a time: what remains is drawn in
+// Many drawables destroyed in one frame, more than are put off at a time (400 of 600, past the 256
+// that wait before they are looked for): what remains is drawn in
 // its sorted order, every node goes back to the heap, and the merge sort through another
 // comparator is never handed a destroyed drawable.
 TEST_F(DrawLists, ManyDestroyedInOneFrame) {
@@ -390,7 +391,7 @@ TEST_F(DrawLists, ManyDestroyedInOneFrame) {
     std::mt19937 rng(5);
     std::vector<std::pair<int32_t, GuestAddr>> all, kept;
     std::vector<GuestAddr> doomed;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 600; ++i) {
       int32_t key = int32_t(rng() % 50);
       all.push_back({key, MakeDrawable(t, 7, key)});
       if (i % 3 == 0) {
