@@ -80,16 +80,21 @@ class OnceWords {
   static_assert(std::has_single_bit(Cells) && Cells >= 2);
 
  public:
+  using Cell = std::atomic<uint64_t>;
+
   bool First(uint64_t key) {
     const uint64_t word = key + 1;
     return !Known(key) && Add(word, Home(word));
   }
   // True when `key` was remembered and sits in its own cell, which a key asked again almost
   // always does: one hash and one load, and nothing written. False says nothing either way.
-  bool Known(uint64_t key) const {
+  bool Known(uint64_t key) const { return KnownIn(cells_.get(), key); }
+  // Known for the set whose cells are `cells` (its cells()), for a caller that keeps only them.
+  [[gnu::always_inline]] static bool KnownIn(const Cell* cells, uint64_t key) {
     const uint64_t word = key + 1;
-    return cells_[Home(word)].load(std::memory_order_relaxed) == word && word != 0;
+    return cells[Home(word)].load(std::memory_order_relaxed) == word && word != 0;
   }
+  const Cell* cells() const { return cells_.get(); }
   size_t Size() const { return size_.load(std::memory_order_relaxed) + (last_key_.Done() ? 1 : 0); }
 
  private:
@@ -120,8 +125,7 @@ class OnceWords {
 
   static constexpr int kBits = std::countr_zero(Cells);
   static constexpr size_t kLimit = Cells / 2;
-  std::unique_ptr<std::atomic<uint64_t>[]> cells_ =
-      std::make_unique<std::atomic<uint64_t>[]>(Cells);
+  std::unique_ptr<Cell[]> cells_ = std::make_unique<Cell[]>(Cells);
   std::atomic<size_t> size_{0};
   OnceFlag last_key_;
 };

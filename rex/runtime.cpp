@@ -44,8 +44,13 @@ void runtime::MissingGuestFunction(PPCContext& ctx, uint8_t*) {
 namespace {
 std::atomic<Runtime*> g_current{nullptr};
 // The current runtime's set of the empty class-table slots it logged, while no routine answers
-// address 0 in it; null otherwise. What a call through an empty slot reads first.
+// address 0 in it; null otherwise. Its cells are published beside it for the calls, which read
+// only them (runtime::EmptySlotLogged).
 std::atomic<EmptySlotsLogged*> g_empty_slots{nullptr};
+void PublishEmptySlots(EmptySlotsLogged* set) {
+  g_empty_slots.store(set, std::memory_order_release);
+  runtime::logged_empty_slots.store(set ? set->cells() : nullptr, std::memory_order_release);
+}
 std::atomic<uint32_t> g_held_stacks{0};
 
 // Calls of address 0 ask the runtime again whenever a runtime starts or ends, or a routine is
@@ -73,7 +78,7 @@ Runtime::Runtime() : heap_(kGuestHeapBegin, kGuestHeapEnd) {
   // Answers kept for an earlier runtime at this address are not this one's.
   g_function_generation.fetch_add(1, std::memory_order_acq_rel);
   g_current.store(this);
-  g_empty_slots.store(&reported_empty_slots_, std::memory_order_release);
+  PublishEmptySlots(&reported_empty_slots_);
   null_calls_answered.store(false, std::memory_order_release);
 }
 
@@ -102,7 +107,7 @@ Runtime::~Runtime() {
   if (threads_left) memory_.Abandon();
   Runtime* self = this;
   if (g_current.compare_exchange_strong(self, nullptr)) {
-    g_empty_slots.store(nullptr, std::memory_order_release);
+    PublishEmptySlots(nullptr);
     null_calls_answered.store(false, std::memory_order_release);
   }
 }
@@ -290,7 +295,7 @@ void Runtime::RegisterFunction(uint32_t guest, GuestFunction fn) {
     extra_functions_.erase(guest);
   }
   if (guest == 0 && this == current()) {
-    g_empty_slots.store(fn ? nullptr : &reported_empty_slots_, std::memory_order_release);
+    PublishEmptySlots(fn ? nullptr : &reported_empty_slots_);
     null_calls_answered.store(false, std::memory_order_release);
   }
   g_function_generation.fetch_add(1, std::memory_order_acq_rel);
@@ -388,35 +393,21 @@ uint32_t HeldContextStacks() {
   return g_held_stacks.load(std::memory_order_acquire);
 }
 
-namespace {
-// A slot's first call, and every call while no runtime answers empty slots: apart, so that the
-// answer's own path keeps its arguments in registers and saves none.
-[[gnu::noinline]] void AnswerEmptySlotSlowly(PPCContext& ctx, uint8_t* base, uint32_t table,
-                                             uint32_t slot) {
+namespace runtime {
+// Where the call did not find its slot logged: the slot's first call, which logs it, and every
+// call while no runtime answers empty slots.
+void AnswerEmptySlot(PPCContext& ctx, uint8_t* base, uint32_t table, uint32_t slot) {
+  ctx.indirect_target = 0;
+  ctx.ctr = 0;
   if (EmptySlotsLogged* logged = g_empty_slots.load(std::memory_order_acquire)) {
     if (logged->First(uint64_t(table) << 32 | slot)) {
       CoreLog().warn("slot {} of the class table at 0x{:08X} reads 0; the call returns 0", slot,
                      table);
     }
-    runtime::AnswerZero(ctx);
-    return;
-  }
-  runtime::ResolveIndirectFunction(0)(ctx, base);
-}
-}  // namespace
-
-namespace runtime {
-// The heaviest runs make a few hundred such calls a frame: after a slot's first, each is a load of
-// the set and of one of its cells.
-void AnswerEmptySlot(PPCContext& ctx, uint8_t* base, uint32_t table, uint32_t slot) {
-  ctx.indirect_target = 0;
-  ctx.ctr = 0;
-  const EmptySlotsLogged* logged = g_empty_slots.load(std::memory_order_acquire);
-  if (logged && logged->Known(uint64_t(table) << 32 | slot)) [[likely]] {
     AnswerZero(ctx);
     return;
   }
-  AnswerEmptySlotSlowly(ctx, base, table, slot);
+  ResolveIndirectFunction(0)(ctx, base);
 }
 
 GuestFunction ResolveIndirectFunction(uint32_t guest) {

@@ -77,9 +77,7 @@ inline constexpr uint32_t kGuestHeapBegin = 0x40000000u;
 inline constexpr uint32_t kGuestHeapEnd = kRuntimeDataBegin;
 inline constexpr uint32_t kDefaultGuestStackSize = 256 * 1024;
 
-// The slots of class tables a runtime logged as reading 0, each (table << 32 | slot): at most
-// 4,096 of them (see runtime::AnswerEmptySlot).
-using EmptySlotsLogged = OnceWords<8192>;
+using runtime::EmptySlotsLogged;
 
 class Runtime {
  public:

@@ -204,7 +204,13 @@ template <bool kFromSlot>
   if (!fn) [[unlikely]] {
     if constexpr (kFromSlot) {
       if (target == 0) {
-        runtime::AnswerEmptySlot(ctx, base, table, slot);
+        if (runtime::EmptySlotLogged(table, slot)) [[likely]] {
+          ctx.indirect_target = 0;
+          ctx.ctr = 0;
+          runtime::AnswerZero(ctx);
+        } else {
+          runtime::AnswerEmptySlot(ctx, base, table, slot);
+        }
         return;
       }
     } else if (target == 0 && runtime::null_calls_answered.load(std::memory_order_relaxed)) {
@@ -231,9 +237,10 @@ template <bool kFromSlot>
 }
 
 // The same for `word`, read from slot `slot` of the class table at `table`: a word of 0 (a slot no
-// routine fills) is answered by the runtime, which names the table and the slot
-// (runtime::AnswerEmptySlot). A filled slot's call is CallIndirect's; the table and the slot are
-// used only on the way to the runtime.
+// routine fills) answers 0 where it is called once the runtime logged the slot
+// (runtime::EmptySlotLogged), and is handed to the runtime before that, which logs the table and
+// the slot (runtime::AnswerEmptySlot). A filled slot's call is CallIndirect's; the table and the
+// slot are used only when the word is 0.
 [[gnu::always_inline]] inline void CallSlotWord(PPCContext& ctx, uint8_t* base, GuestAddr table,
                                                 uint32_t slot, uint32_t word) {
   detail::CallWord<true>(ctx, base, word, table, slot);

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "rex/log_once.h"
 #include "rex/ppc/context.h"
 
 namespace rex::runtime {
@@ -26,8 +27,25 @@ inline void AnswerZero(PPCContext& ctx) {
 }
 
 // A call through slot `slot` of the class table at `table` whose word reads 0 (a slot no routine
-// fills). The runtime answers 0 (AnswerZero) and logs the slot once per table and slot, naming
-// both; a slot already logged takes no lock and no search. Where a routine answers address 0 (a
-// test's fake), or without a runtime, the call goes on to address 0 as any other call does.
+// fills), where the slot was not logged yet (EmptySlotLogged, below, answers the others where they
+// are called). The runtime answers 0 (AnswerZero) and logs the slot once per table and slot,
+// naming both. Where a routine answers address 0 (a test's fake), or without a runtime, the call
+// goes on to address 0 as any other call does.
 void AnswerEmptySlot(PPCContext& ctx, uint8_t* base, uint32_t table, uint32_t slot);
+
+// The slots of class tables a runtime logged as reading 0, each (table << 32 | slot): at most
+// 4,096 of them.
+using EmptySlotsLogged = OnceWords<8192>;
+
+// The cells of the current runtime's EmptySlotsLogged while no routine answers address 0 in it;
+// null otherwise. Only the runtime writes it.
+inline std::atomic<const EmptySlotsLogged::Cell*> logged_empty_slots{nullptr};
+
+// True when slot `slot` of the class table at `table` was logged as reading 0, so that the call
+// only answers 0: what a call through an empty slot asks where it is made, a hash and two loads,
+// before it goes to AnswerEmptySlot.
+[[gnu::always_inline]] inline bool EmptySlotLogged(uint32_t table, uint32_t slot) {
+  const EmptySlotsLogged::Cell* cells = logged_empty_slots.load(std::memory_order_acquire);
+  return cells && EmptySlotsLogged::KnownIn(cells, uint64_t(table) << 32 | slot);
+}
 }  // namespace rex::runtime
