@@ -192,6 +192,33 @@ TEST_F(ExecutionModel, VirtualCallThroughAnEmptySlotNamesTheTableAndTheSlot) {
   EXPECT_EQ(logs().Count("slot 5 of the class table"), 1u);
 }
 
+// Each runtime logs the empty slots of its own run: a slot an ended runtime logged is logged again
+// by the next one, whose calls read its own set of logged slots and never the ended one's.
+TEST(EmptySlots, EachRuntimeLogsTheSlotsOfItsOwnRun) {
+  LogCapture logs;
+  constexpr uint32_t kTable = 0x82001000;
+  for (size_t run = 1; run <= 2; ++run) {
+    rex::Runtime rt;
+    rex::PPCContext ctx{};
+    for (int call = 0; call < 3; ++call) {
+      ctx.r3.u64 = 99;
+      ctx.f[1].f64 = 7.5;
+      ctx.ctr = 1;
+      rex::CallSlotWord(ctx, rt.base(), kTable, 7, 0);
+      EXPECT_EQ(ctx.r3.u64, 0u) << "run " << run << ", call " << call;
+      EXPECT_EQ(ctx.f[1].f64, 0.0) << "run " << run << ", call " << call;
+      EXPECT_EQ(ctx.ctr, 0u) << "run " << run << ", call " << call;
+    }
+    EXPECT_EQ(logs.Count("slot 7 of the class table at 0x82001000 reads 0"), run);
+  }
+  // With no runtime left, the call is not answered from an ended runtime's set; it asks for a
+  // runtime (the word 0 is outside the indirect-call table, so no guest memory is read).
+  rex::PPCContext ctx{};
+  rex::CallSlotWord(ctx, nullptr, kTable, 7, 0);
+  EXPECT_EQ(ctx.r3.u64, 0u);
+  EXPECT_EQ(logs.Count("indirect call to 0x00000000 with no runtime"), 1u);
+}
+
 // A call that nothing answers answers 0.0 in f1 as well as 0 in r3, on each of its paths: the first
 // call of an address, a later one through the table slot that then holds the answer, and a later
 // call of address 0 on the call's own path.
