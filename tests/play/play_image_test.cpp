@@ -26,11 +26,15 @@
 #include "fighters/kind01/fighter_kind01.h"
 #include "fighters/kind02/fighter_kind02.h"
 #include "fighters/kind02/fighter_kind54.h"
+#include "fighters/kind03/fighter_kind03.h"
 #include "fighters/kind04/fighter_kind04.h"
 #include "fighters/kind05/fighter_kind05.h"
+#include "fighters/kind06/fighter_kind06.h"
+#include "fighters/kind06/fighter_kind34.h"
 #include "fighters/kind08/fighter_kind08.h"
 #include "fighters/kind11/fighter_kind11.h"
 #include "fighters/kind15/fighter_kind15.h"
+#include "fighters/kind30/fighter_kind30.h"
 #include "fighters/kind37/fighter_kind37.h"
 #include "fighters/kind55/fighter_kind55.h"
 #include "game_classes.h"
@@ -736,20 +740,54 @@ TEST(PlayImage, TheBuiltRoutinesOfTheClassesAnswerTheirSlots) {
   game.Start();
   const rex::Guest g = game.g();
   ObjectRegistry::Init(g, 8);
+  using Window = be<int32_t>& (*)(rex::Guest, rex::GuestAddr);
   struct Armed {
     uint8_t kind;
-    bool chord;     // the member is a chord record, else a sequence timer
+    Window window;  // the first input member's output count
     bool ownEvent;  // the class's own slot 120 arms it
   };
-  constexpr uint32_t kFirstMember = sizeof(Fighter);
-  for (const Armed a :
-       {Armed{2, false, true}, Armed{3, false, true}, Armed{6, true, true}, Armed{30, false, true},
-        Armed{31, false, false}, Armed{34, true, false}, Armed{54, false, false}}) {
+  const Armed kArmed[] = {
+      {2,
+       [](rex::Guest g, rex::GuestAddr f) -> be<int32_t>& {
+         return g.ref<FighterKind02>(f).seqTimer1.output.count;
+       },
+       true},
+      {3,
+       [](rex::Guest g, rex::GuestAddr f) -> be<int32_t>& {
+         return g.ref<FighterKind03>(f).k3Timer1.output.count;
+       },
+       true},
+      {6,
+       [](rex::Guest g, rex::GuestAddr f) -> be<int32_t>& {
+         return g.ref<FighterKind06>(f).callbackRecord.output.count;
+       },
+       true},
+      {30,
+       [](rex::Guest g, rex::GuestAddr f) -> be<int32_t>& {
+         return g.ref<FighterKind30>(f).k30Timer1.output.count;
+       },
+       true},
+      {31,
+       [](rex::Guest g, rex::GuestAddr f) -> be<int32_t>& {
+         return g.ref<FighterKind31>(f).base.k30Timer1.output.count;
+       },
+       false},
+      {34,
+       [](rex::Guest g, rex::GuestAddr f) -> be<int32_t>& {
+         return g.ref<FighterKind34>(f).base.callbackRecord.output.count;
+       },
+       false},
+      {54,
+       [](rex::Guest g, rex::GuestAddr f) -> be<int32_t>& {
+         return g.ref<FighterKind54>(f).base.seqTimer1.output.count;
+       },
+       false},
+  };
+  for (const Armed& a : kArmed) {
     SCOPED_TRACE(testing::Message() << "kind " << int(a.kind));
     const rex::GuestAddr f = SpawnWithItsFile(game, a.kind, 1, 0);
     ASSERT_NE(f, 0u);
-    be<int32_t>& window = a.chord ? g.ref<ChordRecord>(f + kFirstMember).output.count
-                                  : g.ref<SequenceTimer>(f + kFirstMember).output.count;
+    be<int32_t>& window = a.window(g, f);
     if (a.ownEvent) {
       rex::CallVirtual<void>(g, f, Fighter::kSlotRequestInputSequence, 100, 0);
       EXPECT_EQ(window, 9) << "slot 120 opens the window";

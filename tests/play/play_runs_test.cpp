@@ -589,7 +589,6 @@ std::vector<PadHold> Holds(std::initializer_list<std::vector<PadHold>> parts) {
   return out;
 }
 
-// What a run did, compared between two runs of one row.
 // What the view shows of the fighters in play: the frames of the run's scene with fighters in
 // play, and those of them in which none stands inside the view (PlayWork's view edges, which the
 // view tracking writes every frame; an edge counts as inside). Fighters walk in from beyond the
@@ -619,6 +618,7 @@ std::vector<std::string> InViewFaults(const InView& v) {
           " of " + std::to_string(v.inPlay) + " frames"};
 }
 
+// What a run did, compared between two runs of one row.
 struct Outcome {
   int frames = 0;
   int16_t scene = 0;
@@ -1247,10 +1247,6 @@ constexpr const char* kType48WaitsForTheWalk =
 // player 2's, which stands without a pad, are struck too: both sides lose gauge A until player
 // 1's fighter is knocked out (about 3,750 frames): the stage is lost.
 constexpr int kType62Frames = 7000;
-// Stage type 17's first event ends; phase 0 then waits, past the area task's second area, for
-// slots 8 to 31 to be empty: player 1 follows its kind-15 five and kind-20 three from lane to lane
-// and knocks them out (the stage loads their kinds' files, and those of the kinds its second event
-// brings on), and the second event begins (about 9,000 frames).
 // Stage type 15's second event lines its fighters up once player 1 has knocked out the three
 // kind-44 fighters of its first event (slot 0's fighter is knocked out on the way), and its state 1
 // waits for slot 7's line-up (its command 8) to finish: slot 7 holds no fighter, and a slot
@@ -1258,6 +1254,10 @@ constexpr int kType62Frames = 7000;
 constexpr const char* kType15WaitsForSlot7 =
     "stage type 15's second event waits (its state 1) for slot 7's line-up, and slot 7 holds no "
     "fighter: its command stays pending";
+// Stage type 17's first event ends; phase 0 then waits, past the area task's second area, for
+// slots 8 to 31 to be empty: player 1 follows its kind-15 five and kind-20 three from lane to lane
+// and knocks them out (the stage loads their kinds' files, and those of the kinds its second event
+// brings on), and the second event begins (about 9,000 frames).
 constexpr const char* kType17WaitsForTheKnockDown =
     "stage type 17's second event drops its kind-24 fighter into slot 7, presses it right with "
     "button 0x200 (its command 21) and waits (its state 9) for slot 18's kind-10 guide to be "
@@ -2577,8 +2577,6 @@ const PlayRun kPlayRuns[] = {
 };
 // clang-format on
 
-// The bounds and move checks themselves, on a planted walk: one fighter at `x` in `action` for
-// `frames` frames after the seating, against `bounds`.
 TEST(PlayRunChecks, AViewThatShowsNoneOfTheFightersInMostFramesFailsItsRow) {
   EXPECT_TRUE(InViewFaults({.inPlay = 0, .showingNobody = 0}).empty());
   EXPECT_TRUE(InViewFaults({.inPlay = 400, .showingNobody = 300}).empty()) << "three quarters";
@@ -2587,6 +2585,8 @@ TEST(PlayRunChecks, AViewThatShowsNoneOfTheFightersInMostFramesFailsItsRow) {
       std::vector<std::string>{"the view shows none of the fighters in play in 301 of 400 frames"});
 }
 
+// The bounds and move checks themselves, on a planted walk: one fighter at `x` in `action` for
+// `frames` frames after the seating, against `bounds`.
 TEST(PlayRunChecks, AWalkOffFarPastTheBoundsOrOnForTooLongFailsItsRow) {
   constexpr Bounds kLimits{100, 900}, kNone{0, 0};
   const std::vector<LeftMoving> kListed{{3, "listed"}};
