@@ -84,12 +84,12 @@ class OnceWords {
 
   bool First(uint64_t key) {
     const uint64_t word = key + 1;
-    return !Known(key) && Add(word, Home(word));
+    const size_t home = Home(word);
+    return !(cells_[home].load(std::memory_order_relaxed) == word && word != 0) && Add(word, home);
   }
-  // True when `key` was remembered and sits in its own cell, which a key asked again almost
-  // always does: one hash and one load, and nothing written. False says nothing either way.
-  bool Known(uint64_t key) const { return KnownIn(cells_.get(), key); }
-  // Known for the set whose cells are `cells` (its cells()), for a caller that keeps only them.
+  // True when `key` was remembered among `cells` (a set's cells()) and sits in its own cell, which
+  // a key asked again almost always does: one hash and one load, and nothing written. False says
+  // nothing either way.
   [[gnu::always_inline]] static bool KnownIn(const Cell* cells, uint64_t key) {
     const uint64_t word = key + 1;
     return cells[Home(word)].load(std::memory_order_relaxed) == word && word != 0;

@@ -43,12 +43,9 @@ void runtime::MissingGuestFunction(PPCContext& ctx, uint8_t*) {
 
 namespace {
 std::atomic<Runtime*> g_current{nullptr};
-// The current runtime's set of the empty class-table slots it logged, while no routine answers
-// address 0 in it; null otherwise. Its cells are published beside it for the calls, which read
-// only them (runtime::EmptySlotLogged).
-std::atomic<EmptySlotsLogged*> g_empty_slots{nullptr};
-void PublishEmptySlots(EmptySlotsLogged* set) {
-  g_empty_slots.store(set, std::memory_order_release);
+// The cells of the current runtime's set of the empty class-table slots it logged while no
+// routine answers address 0 in it, null otherwise: what the calls read (runtime::EmptySlotLogged).
+void PublishEmptySlots(const EmptySlotsLogged* set) {
   runtime::logged_empty_slots.store(set ? set->cells() : nullptr, std::memory_order_release);
 }
 std::atomic<uint32_t> g_held_stacks{0};
@@ -397,16 +394,17 @@ namespace runtime {
 // Where the call did not find its slot logged: the slot's first call, which logs it, and every
 // call while no runtime answers empty slots.
 void AnswerEmptySlot(PPCContext& ctx, uint8_t* base, uint32_t table, uint32_t slot) {
-  ctx.indirect_target = 0;
-  ctx.ctr = 0;
-  if (EmptySlotsLogged* logged = g_empty_slots.load(std::memory_order_acquire)) {
-    if (logged->First(uint64_t(table) << 32 | slot)) {
+  Runtime* rt = Runtime::current();
+  if (rt && logged_empty_slots.load(std::memory_order_acquire)) {
+    if (rt->FirstEmptySlotCall(table, slot)) {
       CoreLog().warn("slot {} of the class table at 0x{:08X} reads 0; the call returns 0", slot,
                      table);
     }
-    AnswerZero(ctx);
+    AnswerNullCall(ctx);
     return;
   }
+  ctx.indirect_target = 0;
+  ctx.ctr = 0;
   ResolveIndirectFunction(0)(ctx, base);
 }
 

@@ -170,6 +170,11 @@ class Runtime {
   // The slow path of an indirect call. Never returns something uncallable. An address that
   // nothing answers is logged once; later calls of it take no lock and search nothing.
   GuestFunction ResolveIndirectFunction(uint32_t guest);
+  // True for the first call in this runtime through slot `slot` of the class table at `table`
+  // that reads 0: the call that logs it (see runtime::AnswerEmptySlot).
+  bool FirstEmptySlotCall(uint32_t table, uint32_t slot) {
+    return reported_empty_slots_.First(uint64_t(table) << 32 | slot);
+  }
 
  private:
   GuestMemory memory_;

@@ -205,18 +205,14 @@ template <bool kFromSlot>
     if constexpr (kFromSlot) {
       if (target == 0) {
         if (runtime::EmptySlotLogged(table, slot)) [[likely]] {
-          ctx.indirect_target = 0;
-          ctx.ctr = 0;
-          runtime::AnswerZero(ctx);
+          runtime::AnswerNullCall(ctx);
         } else {
           runtime::AnswerEmptySlot(ctx, base, table, slot);
         }
         return;
       }
     } else if (target == 0 && runtime::null_calls_answered.load(std::memory_order_relaxed)) {
-      ctx.indirect_target = 0;
-      ctx.ctr = 0;
-      runtime::AnswerZero(ctx);
+      runtime::AnswerNullCall(ctx);
       return;
     }
     ctx.indirect_target = target;

@@ -26,6 +26,14 @@ inline void AnswerZero(PPCContext& ctx) {
   ctx.f[1].f64 = 0.0;
 }
 
+// The answer of a call of address 0 that nothing answers: AnswerZero, with the call's target and
+// its count register 0.
+inline void AnswerNullCall(PPCContext& ctx) {
+  ctx.indirect_target = 0;
+  ctx.ctr = 0;
+  AnswerZero(ctx);
+}
+
 // A call through slot `slot` of the class table at `table` whose word reads 0 (a slot no routine
 // fills), where the slot was not logged yet (EmptySlotLogged, below, answers the others where they
 // are called). The runtime answers 0 (AnswerZero) and logs the slot once per table and slot,

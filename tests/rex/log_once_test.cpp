@@ -56,8 +56,8 @@ TEST(LogOnce, KeysOnceEachAndBoundedByTheLimit) {
 }
 
 // Without a lock: each key answers true once whichever thread comes first, keys that share a home
-// cell are told apart, and at most half the cells are remembered. The one key with no word of its
-// own (all bits set) is remembered too.
+// cell are told apart (1 and 35 among 64 cells), and at most half the cells are remembered. The one
+// key with no word of its own (all bits set) is remembered too.
 TEST(LogOnce, WordsOnceEachAcrossThreadsAndBoundedByHalfTheCells) {
   rex::OnceWords<64> words;
   std::atomic<int> winners{0};
@@ -78,6 +78,17 @@ TEST(LogOnce, WordsOnceEachAcrossThreadsAndBoundedByHalfTheCells) {
   EXPECT_EQ(words.Size(), 33u);
   EXPECT_FALSE(words.First(200)) << "past half the cells nothing new is remembered or logged";
   for (uint64_t key = 0; key < 24; ++key) EXPECT_FALSE(words.First(key << 32 | (key % 3)));
+
+  // Keys 1 and 35 share their home cell among 64: the second is held past it, and both are told
+  // apart from each other afterwards.
+  rex::OnceWords<64> shared;
+  EXPECT_TRUE(shared.First(1));
+  EXPECT_TRUE(shared.First(35));
+  EXPECT_FALSE(shared.First(1));
+  EXPECT_FALSE(shared.First(35));
+  EXPECT_TRUE(rex::OnceWords<64>::KnownIn(shared.cells(), 1));
+  EXPECT_FALSE(rex::OnceWords<64>::KnownIn(shared.cells(), 35)) << "held away from its home cell";
+  EXPECT_EQ(shared.Size(), 2u);
 }
 
 TEST(LogCategories, EachTopicLogsUnderItsOwnName) {
