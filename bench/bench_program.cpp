@@ -34,20 +34,6 @@ std::vector<Figure>& Figures() {
   return figures;
 }
 
-double Nanoseconds(benchmark::TimeUnit unit) {
-  switch (unit) {
-    case benchmark::kNanosecond:
-      return 1;
-    case benchmark::kMicrosecond:
-      return 1e3;
-    case benchmark::kMillisecond:
-      return 1e6;
-    case benchmark::kSecond:
-      return 1e9;
-  }
-  return 1;
-}
-
 // Every benchmark stops and joins the guest threads it started and drops its runtime before the
 // next one runs: a thread left behind would go on running on a runtime being torn down (it would
 // spin in its waits while another benchmark joins the threads it knows of), and a runtime left
@@ -103,7 +89,7 @@ class Reporter : public benchmark::ConsoleReporter {
       double t = own_or_real ? r.GetAdjustedRealTime() : r.GetAdjustedCPUTime();
       Measure& m = times_[name];
       if (median || !m.median) {
-        m = {t * Nanoseconds(r.time_unit), median, {}};
+        m = {t * (1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit)), median, {}};
         for (const auto& [counter, value] : r.counters) m.counters[counter] = value.value;
       }
       repetitions_ = std::max<int64_t>(repetitions_, r.repetitions);

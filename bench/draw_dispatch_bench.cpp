@@ -35,11 +35,14 @@ using qf::bench::kStandInAddress;
 constexpr uint32_t kDrawables = 10000;
 constexpr uint32_t kNotInPassAddress = kStandInAddress + 4;
 
-// The draws made, so that a frame can show what it drew.
-uint64_t g_draws = 0;
 __attribute__((noinline)) void EmptyDraw(rex::PPCContext& ctx, uint8_t*) {
-  ++g_draws;
   benchmark::DoNotOptimize(ctx.r3.u64);
+}
+// The draws made while a frame's check counts them (the timed frames' draws count nothing).
+uint64_t g_draws = 0;
+void CountedDraw(rex::PPCContext& ctx, uint8_t* base) {
+  ++g_draws;
+  EmptyDraw(ctx, base);
 }
 void NotInPass(rex::PPCContext& ctx, uint8_t*) {
   ctx.r3.u64 = 0;
@@ -106,17 +109,14 @@ void BM_DrawDispatch10000With100Destroyed(benchmark::State& state) {
     qf::DrawDispatch(g);
     return g_draws;
   };
+  s.rt.RegisterFunction(kStandInAddress, &CountedDraw);
   const uint64_t all = drawsOfAFrame(false), some = drawsOfAFrame(true);
+  s.rt.RegisterFunction(kStandInAddress, &EmptyDraw);
   if (all == 0 || some * kDrawables != all * (kDrawables - 100)) {
     state.SkipWithError("the destroyed drawables were drawn, or nothing was");
     return;
   }
-  for (auto _ : state) {
-    for (uint32_t d : s.drawables) qf::RegisterDrawable(g, d);
-    for (uint32_t i = 0; i < kDrawables; i += kDrawables / 100)
-      qf::LeaveDrawLists(g, s.drawables[i]);
-    qf::DrawDispatch(g);
-  }
+  for (auto _ : state) drawsOfAFrame(true);
   state.SetItemsProcessed(state.iterations() * kDrawables);
 }
 BENCHMARK(BM_DrawDispatch10000With100Destroyed)->Unit(benchmark::kMicrosecond);

@@ -14,7 +14,7 @@
 #include "bench/bench_guest.h"
 #include "bench/bench_program.h"
 #include "bench/game_setup.h"
-#include "core/drawing/graphics_area.h"
+#include "core/drawing/graphics_init.h"
 #include "core/main_loop/frame_globals.h"
 #include "core/program/game_main.h"
 #include "platform/d3d/d3d_device.h"
@@ -89,7 +89,7 @@ TEST(BenchTextFrameTest, TheCheckCountsTheFontsDrawsOnly) {
   TextGame game;
   // Beside the text, the frame draws one quad with a texture of its own before the dispatch, as a
   // frame of play draws its sprites.
-  const GuestAddr device = game.g.u32(gfx::kDevice);
+  const GuestAddr device = GetD3DDevice(game.g);
   const GuestAddr other = d3d::D3DDevice_CreateTexture(game.g, 64, 64, 1, 0, 0x18280186);
   const GuestAddr quad = game.rt.heap().Alloc(4 * 16);
   SetGameMainStepObserver([&](std::string_view step) {
