@@ -293,7 +293,8 @@ void MarkLeftNodes(Guest g) {
   std::vector<GuestAddr>& left = g_left.left;
   std::sort(left.begin(), left.end());
   for (uint32_t i = 0; i < kPooledLists; ++i) {
-    const GuestAddr sentinel = g.ref<ListObject>(gfx::kDrawLayerLists + 12 * i).sentinel;
+    const GuestAddr list = LayerList(i);
+    const GuestAddr sentinel = g.ref<ListObject>(list).sentinel;
     if (!sentinel) continue;
     for (GuestAddr n = g.ref<DrawListNode>(sentinel).next; n != sentinel;) {
       DrawListNode& node = g.ref<DrawListNode>(n);
@@ -303,7 +304,7 @@ void MarkLeftNodes(Guest g) {
         if (g_left.dispatching) {
           node.value = 0;
         } else {
-          UnlinkNode(g, gfx::kDrawLayerLists + 12 * i, n);
+          UnlinkNode(g, list, n);
         }
       }
       n = next;
@@ -334,7 +335,7 @@ void MarkLeftNodes(Guest g) {
 void ResetFilter(Guest g) {
   g_left.registered.Clear();
   for (uint32_t i = 0; i < kPooledLists; ++i) {
-    const GuestAddr list = gfx::kDrawLayerLists + 12 * i;
+    const GuestAddr list = LayerList(i);
     const ListObject& l = g.ref<ListObject>(list);
     if (!l.sentinel || l.count == 0u) continue;
     for (GuestAddr n = g.ref<DrawListNode>(l.sentinel).next; n != l.sentinel;) {

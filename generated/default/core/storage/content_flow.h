@@ -72,8 +72,6 @@ inline void Prompt(Guest g, int32_t message, int16_t first, int16_t other, int16
 // Marks whether the last save request's bytes are in place on the device: not from the request's
 // start until its file is closed into place.
 void MarkSaveWritten(Guest g, bool written);
-// The mark's byte (1: not in place), or 0 without a runtime.
-GuestAddr SaveUnwrittenMark(Guest g);
 
 // The listing holds `count` packages (kEnumeratedCount) and not the one looked for: when the batch
 // was full, the next one is asked for on the same enumeration and true answered (the caller waits

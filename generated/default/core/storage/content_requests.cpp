@@ -29,6 +29,16 @@ void CopyWide(Guest g, GuestAddr dst, GuestAddr src, uint32_t length) {
   WriteGuestWideString(g.base, dst, ReadGuestWideString(g.base, src, length - 1));
 }
 
+// One byte of our own: 1 while the last save request's bytes are not (yet) in place on the device.
+// The game keeps no such record: without it a failed save, whose data its caller has already
+// sealed as saved, would never be written again.
+constexpr rex::DataBlock kSaveUnwrittenBlock{.name = "SaveUnwritten", .bytes = 4};
+
+// The mark's byte (1: not in place), or 0 without a runtime.
+GuestAddr SaveUnwrittenMark(Guest g) {
+  return rex::DataBlockAddress(g, kSaveUnwrittenBlock);
+}
+
 }  // namespace
 
 uint32_t ShowDeviceSelector(Guest g, uint8_t force, uint64_t bytes) {
@@ -242,19 +252,6 @@ uint32_t RunContentPrompt(Guest g) {
 }
 
 namespace content {
-
-namespace {
-
-// One byte of our own: 1 while the last save request's bytes are not (yet) in place on the device.
-// The game keeps no such record: without it a failed save, whose data its caller has already
-// sealed as saved, would never be written again.
-constexpr rex::DataBlock kSaveUnwrittenBlock{.name = "SaveUnwritten", .bytes = 4};
-
-}  // namespace
-
-GuestAddr SaveUnwrittenMark(Guest g) {
-  return rex::DataBlockAddress(g, kSaveUnwrittenBlock);
-}
 
 void MarkSaveWritten(Guest g, bool written) {
   if (GuestAddr mark = SaveUnwrittenMark(g)) g.set_u8(mark, written ? 0 : 1);

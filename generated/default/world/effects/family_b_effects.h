@@ -508,6 +508,10 @@ using Classes = ImageClassFamily<kConstructors, &Constructor::table, &Constructo
 
 }  // namespace family_b
 
+// `DeleteDisplayEffectAt388`, the deleting destructor of the display-only layout (the first row of
+// family_b::kTeardowns below).
+inline constexpr GuestAddr DeleteDisplayEffectAt388Address = 0x8244A660;
+
 // EffectB12 (628 bytes, table 0x8200EEB8): a DisplayObject43 at +388 and nothing else, built by its
 // spawn function only.
 struct EffectB12 {
@@ -517,7 +521,13 @@ struct EffectB12 {
   // The base, the class table and the display member on raw memory; answers it.
   static GuestAddr Construct(Guest g, GuestAddr object);
 };
-// Its table's rows follow the destructors below.
+// EffectB12's deleting destructor and draw, the display-only layout's.
+inline constexpr rex::SlotRow kEffectB12Slots[] = {
+    QF_SLOT_ADDRESS(GameObject::kSlotDeletingDestructor, DeleteDisplayEffectAt388Address),
+    QF_SLOT_ADDRESS(GameObject::kSlotDraw, DrawDisplayAt388UnlessMode1Address),
+};
+inline constexpr rex::ClassTable kEffectB12Class{
+    .name = "EffectB12", .image = EffectB12::kVTable, .rows = kEffectB12Slots};
 // EffectB29 (1,140 bytes, table 0x8200F498): a SpriteEffectObject with a DisplayObject30 at +916,
 // built by SpawnEffectB29 only.
 struct EffectB29 {
@@ -549,7 +559,7 @@ struct Teardown {
 // clang-format off
 inline constexpr Teardown kTeardowns[] = {
     // DeleteDisplayEffectAt388: EffectB12 and the 696-byte display effect of table 0x8200EE70.
-    {0x8244A660, 1, {{{Member::kDisplay, 388}}}},
+    {DeleteDisplayEffectAt388Address, 1, {{{Member::kDisplay, 388}}}},
     // EffectB16::DeletingDestructor
     {0x8244ACD0, 2, {{{Member::kDisplay, 756}, {Member::kSpriteB, 388}}}},
     // EffectB22::DeletingDestructor (the body EffectB22::~EffectB22 is 0x8244B668)
@@ -570,15 +580,6 @@ template <size_t I>
 void TearDownRow(Guest g, GuestAddr object) {
   TearDownFamilyBEffect(g, object, family_b::kTeardowns[I]);
 }
-// `DeleteDisplayEffectAt388`, the deleting destructor of the display-only layout (row 0 above).
-inline constexpr GuestAddr DeleteDisplayEffectAt388Address = family_b::kTeardowns[0].address;
-// EffectB12's deleting destructor and draw, the display-only layout's.
-inline constexpr rex::SlotRow kEffectB12Slots[] = {
-    QF_SLOT_ADDRESS(GameObject::kSlotDeletingDestructor, DeleteDisplayEffectAt388Address),
-    QF_SLOT_ADDRESS(GameObject::kSlotDraw, DrawDisplayAt388UnlessMode1Address),
-};
-inline constexpr rex::ClassTable kEffectB12Class{
-    .name = "EffectB12", .image = EffectB12::kVTable, .rows = kEffectB12Slots};
 // The body of EffectB22's destructor, without the free.
 QF_ROUTINE(0x8244B668, void, DestroyEffectB22, GuestAddr object);  // `EffectB22::~EffectB22`
 // `EffectC08::~EffectC08`, called by that class's deleting destructor.
