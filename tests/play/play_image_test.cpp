@@ -30,7 +30,6 @@
 #include "fighters/kind04/fighter_kind04.h"
 #include "fighters/kind05/fighter_kind05.h"
 #include "fighters/kind06/fighter_kind06.h"
-#include "fighters/kind06/fighter_kind34.h"
 #include "fighters/kind08/fighter_kind08.h"
 #include "fighters/kind11/fighter_kind11.h"
 #include "fighters/kind15/fighter_kind15.h"
@@ -729,6 +728,12 @@ TEST(PlayImage, EveryBuiltKindsFighterIsDestroyedByItsClassesTeardown) {
   }
 }
 
+// The output count of the member `M` of the view `K` of the fighter at `f`.
+template <class K, auto M>
+be<int32_t>& FirstMemberCount(rex::Guest g, rex::GuestAddr f) {
+  return (g.ref<K>(f).*M).output.count;
+}
+
 // The classes' own routines the tables hold: kinds 2, 3, 6 and 30 take sequence event 100 into
 // their first input member through slot 120, and the reset before each think (slot 189) clears it
 // again through their own control resets, which the kinds built on them (31, 34 and 54) keep; the
@@ -743,45 +748,18 @@ TEST(PlayImage, TheBuiltRoutinesOfTheClassesAnswerTheirSlots) {
   using Window = be<int32_t>& (*)(rex::Guest, rex::GuestAddr);
   struct Armed {
     uint8_t kind;
-    Window window;  // the first input member's output count
+    Window window;  // the first input member's output count, through the view of its class
     bool ownEvent;  // the class's own slot 120 arms it
   };
+  // Kinds 31, 34 and 54 begin with the view of the class they are built on.
   const Armed kArmed[] = {
-      {2,
-       [](rex::Guest g, rex::GuestAddr f) -> be<int32_t>& {
-         return g.ref<FighterKind02>(f).seqTimer1.output.count;
-       },
-       true},
-      {3,
-       [](rex::Guest g, rex::GuestAddr f) -> be<int32_t>& {
-         return g.ref<FighterKind03>(f).k3Timer1.output.count;
-       },
-       true},
-      {6,
-       [](rex::Guest g, rex::GuestAddr f) -> be<int32_t>& {
-         return g.ref<FighterKind06>(f).callbackRecord.output.count;
-       },
-       true},
-      {30,
-       [](rex::Guest g, rex::GuestAddr f) -> be<int32_t>& {
-         return g.ref<FighterKind30>(f).k30Timer1.output.count;
-       },
-       true},
-      {31,
-       [](rex::Guest g, rex::GuestAddr f) -> be<int32_t>& {
-         return g.ref<FighterKind31>(f).base.k30Timer1.output.count;
-       },
-       false},
-      {34,
-       [](rex::Guest g, rex::GuestAddr f) -> be<int32_t>& {
-         return g.ref<FighterKind34>(f).base.callbackRecord.output.count;
-       },
-       false},
-      {54,
-       [](rex::Guest g, rex::GuestAddr f) -> be<int32_t>& {
-         return g.ref<FighterKind54>(f).base.seqTimer1.output.count;
-       },
-       false},
+      {2, &FirstMemberCount<FighterKind02, &FighterKind02::seqTimer1>, true},
+      {3, &FirstMemberCount<FighterKind03, &FighterKind03::k3Timer1>, true},
+      {6, &FirstMemberCount<FighterKind06, &FighterKind06::callbackRecord>, true},
+      {30, &FirstMemberCount<FighterKind30, &FighterKind30::k30Timer1>, true},
+      {31, &FirstMemberCount<FighterKind30, &FighterKind30::k30Timer1>, false},
+      {34, &FirstMemberCount<FighterKind06, &FighterKind06::callbackRecord>, false},
+      {54, &FirstMemberCount<FighterKind02, &FighterKind02::seqTimer1>, false},
   };
   for (const Armed& a : kArmed) {
     SCOPED_TRACE(testing::Message() << "kind " << int(a.kind));
