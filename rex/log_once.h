@@ -81,6 +81,7 @@ class OnceWords {
 
  public:
   using Cell = std::atomic<uint64_t>;
+  static constexpr size_t kCells = Cells;
 
   bool First(uint64_t key) {
     const uint64_t word = key + 1;

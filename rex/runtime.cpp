@@ -44,9 +44,11 @@ void runtime::MissingGuestFunction(PPCContext& ctx, uint8_t*) {
 namespace {
 std::atomic<Runtime*> g_current{nullptr};
 // The cells of the current runtime's set of the empty class-table slots it logged while no
-// routine answers address 0 in it, null otherwise: what the calls read (runtime::EmptySlotLogged).
+// routine answers address 0 in it, cells that hold none otherwise: what the calls read
+// (runtime::EmptySlotLogged).
 void PublishEmptySlots(const EmptySlotsLogged* set) {
-  runtime::logged_empty_slots.store(set ? set->cells() : nullptr, std::memory_order_release);
+  runtime::logged_empty_slots.store(set ? set->cells() : runtime::no_logged_slots,
+                                    std::memory_order_release);
 }
 std::atomic<uint32_t> g_held_stacks{0};
 
@@ -395,7 +397,7 @@ namespace runtime {
 // call while no runtime answers empty slots.
 void AnswerEmptySlot(PPCContext& ctx, uint8_t* base, uint32_t table, uint32_t slot) {
   Runtime* rt = Runtime::current();
-  if (rt && logged_empty_slots.load(std::memory_order_acquire)) {
+  if (rt && logged_empty_slots.load(std::memory_order_acquire) != no_logged_slots) {
     if (rt->FirstEmptySlotCall(table, slot)) {
       CoreLog().warn("slot {} of the class table at 0x{:08X} reads 0; the call returns 0", slot,
                      table);

@@ -45,15 +45,19 @@ void AnswerEmptySlot(PPCContext& ctx, uint8_t* base, uint32_t table, uint32_t sl
 // 4,096 of them.
 using EmptySlotsLogged = OnceWords<8192>;
 
+// Cells that hold no slot: what the calls read while no runtime answers empty slots, so that they
+// need no test of their own for it.
+inline constinit EmptySlotsLogged::Cell no_logged_slots[EmptySlotsLogged::kCells]{};
+
 // The cells of the current runtime's EmptySlotsLogged while no routine answers address 0 in it;
-// null otherwise. Only the runtime writes it.
-inline std::atomic<const EmptySlotsLogged::Cell*> logged_empty_slots{nullptr};
+// no_logged_slots otherwise. Only the runtime writes it.
+inline std::atomic<const EmptySlotsLogged::Cell*> logged_empty_slots{no_logged_slots};
 
 // True when slot `slot` of the class table at `table` was logged as reading 0, so that the call
 // only answers 0: what a call through an empty slot asks where it is made, a hash and two loads,
 // before it goes to AnswerEmptySlot.
 [[gnu::always_inline]] inline bool EmptySlotLogged(uint32_t table, uint32_t slot) {
-  const EmptySlotsLogged::Cell* cells = logged_empty_slots.load(std::memory_order_acquire);
-  return cells && EmptySlotsLogged::KnownIn(cells, uint64_t(table) << 32 | slot);
+  return EmptySlotsLogged::KnownIn(logged_empty_slots.load(std::memory_order_acquire),
+                                   uint64_t(table) << 32 | slot);
 }
 }  // namespace rex::runtime
