@@ -86,14 +86,14 @@ class OnceWords {
   bool First(uint64_t key) {
     const uint64_t word = key + 1;
     const size_t home = Home(word);
-    return !(cells_[home].load(std::memory_order_relaxed) == word && word != 0) && Add(word, home);
+    return !Holds(cells_.get(), home, word) && Add(word, home);
   }
   // True when `key` was remembered among `cells` (a set's cells()) and sits in its own cell, which
   // a key asked again almost always does: one hash and one load, and nothing written. False says
   // nothing either way.
   [[gnu::always_inline]] static bool KnownIn(const Cell* cells, uint64_t key) {
     const uint64_t word = key + 1;
-    return cells[Home(word)].load(std::memory_order_relaxed) == word && word != 0;
+    return Holds(cells, Home(word), word);
   }
   const Cell* cells() const { return cells_.get(); }
   size_t Size() const { return size_.load(std::memory_order_relaxed) + (last_key_.Done() ? 1 : 0); }
@@ -104,6 +104,10 @@ class OnceWords {
   // hash of all of it.
   static size_t Home(uint64_t word) {
     return size_t((word * 0x9E3779B97F4A7C15ull) >> (64 - kBits));
+  }
+  // Cell `i` of `cells` holds `word` (a free cell holds no word, not even 0's).
+  [[gnu::always_inline]] static bool Holds(const Cell* cells, size_t i, uint64_t word) {
+    return cells[i].load(std::memory_order_relaxed) == word && word != 0;
   }
   // The key's word from its home cell on: true when this call put it there.
   [[gnu::noinline]] bool Add(uint64_t word, size_t i) {

@@ -173,7 +173,7 @@ class Runtime {
   // True for the first call in this runtime through slot `slot` of the class table at `table`
   // that reads 0: the call that logs it (see runtime::AnswerEmptySlot).
   bool FirstEmptySlotCall(uint32_t table, uint32_t slot) {
-    return reported_empty_slots_.First(uint64_t(table) << 32 | slot);
+    return reported_empty_slots_.First(runtime::EmptySlotKey(table, slot));
   }
 
  private:

@@ -41,9 +41,14 @@ inline void AnswerNullCall(PPCContext& ctx) {
 // goes on to address 0 as any other call does.
 void AnswerEmptySlot(PPCContext& ctx, uint8_t* base, uint32_t table, uint32_t slot);
 
-// The slots of class tables a runtime logged as reading 0, each (table << 32 | slot): at most
-// 4,096 of them.
+// The slots of class tables a runtime logged as reading 0, each by its EmptySlotKey: at most 4,096
+// of them.
 using EmptySlotsLogged = OnceWords<8192>;
+
+// The key of slot `slot` of the class table at `table` in EmptySlotsLogged.
+constexpr uint64_t EmptySlotKey(uint32_t table, uint32_t slot) {
+  return uint64_t(table) << 32 | slot;
+}
 
 // Cells that hold no slot: what the calls read while no runtime answers empty slots, so that they
 // need no test of their own for it.
@@ -58,6 +63,6 @@ inline std::atomic<const EmptySlotsLogged::Cell*> logged_empty_slots{no_logged_s
 // before it goes to AnswerEmptySlot.
 [[gnu::always_inline]] inline bool EmptySlotLogged(uint32_t table, uint32_t slot) {
   return EmptySlotsLogged::KnownIn(logged_empty_slots.load(std::memory_order_acquire),
-                                   uint64_t(table) << 32 | slot);
+                                   EmptySlotKey(table, slot));
 }
 }  // namespace rex::runtime
