@@ -225,7 +225,7 @@ template <bool kFromSlot>
 
 // An indirect call (bctrl): one bound test and one table load on the fast path; anything the table
 // does not answer goes to the runtime, which always answers with something callable, except a call
-// of address 0 once the first was logged, which returns 0 at once (runtime::AnswerZero). Always
+// of address 0 once the first was logged, which returns 0 at once (runtime::AnswerNullCall). Always
 // inlined, as are CallGuest and CallVirtual: a call helper left out of line costs a call and a
 // return on top of the guest call it makes.
 [[gnu::always_inline]] inline void CallIndirect(PPCContext& ctx, uint8_t* base, uint32_t target) {

@@ -36,7 +36,7 @@ inline void AnswerNullCall(PPCContext& ctx) {
 
 // A call through slot `slot` of the class table at `table` whose word reads 0 (a slot no routine
 // fills), where the slot was not logged yet (EmptySlotLogged, below, answers the others where they
-// are called). The runtime answers 0 (AnswerZero) and logs the slot once per table and slot,
+// are called). The runtime answers 0 (AnswerNullCall) and logs the slot once per table and slot,
 // naming both. Where a routine answers address 0 (a test's fake), or without a runtime, the call
 // goes on to address 0 as any other call does.
 void AnswerEmptySlot(PPCContext& ctx, uint8_t* base, uint32_t table, uint32_t slot);
