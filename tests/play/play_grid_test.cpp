@@ -1,10 +1,11 @@
 // Every fighter kind against every kind in training: scene 10 in game mode 2, as the game plays
 // training, with the first kind in slot 0 under its own computer player and the second as the
 // partner in slot 1, handed to the computer by the saved control option (3), so that scene 10 gives
-// it the controller its kind's record names. Each pairing must land a blow, and keep its fighters
-// inside the view, unless a kind's listing below says why not. The CI runs a sample in which every
-// kind meets several others on both sides; the whole grid (2,209 pairings) runs under the ctest
-// configuration and label "grid" (docs/play-runs.md).
+// it the controller its kind's record names, seated 144.0 apart. Each fighter must deal its own
+// blows and stay inside the view, unless a kind's listing below excuses its side and says why. The
+// kinds whose controller opens by its parameter play each pairing from both openings. The CI runs
+// a sample in which every kind meets several others on both sides; the whole grid (2,569
+// pairings) runs under the ctest configuration and label "grid" (docs/play-runs.md).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -65,8 +66,8 @@ constexpr Exception kLeavesTheView[] = {
      Opening::kWalkIn},
     {20,
      "from the waiting pose it stands where it engaged: its think (FighterKind20Controller::Think) "
-     "steps toward its target only by a jump from 128.0 to 160.0, and the view follows an "
-     "opponent that runs off farther",
+     "moves toward its target only by the press of direction and up from 128.0 to 160.0, and the "
+     "view follows an opponent that runs off farther",
      Opening::kWaiting},
     {21,
      "its computer player (controller kind 19, of controller 8's family) walks it across the view "
@@ -196,13 +197,14 @@ struct Seen {
 
 // Where the grid seats its two fighters: this far apart about the midpoint of the scene's own
 // seats, slot 0 on the left. The scene's seats stand 160.0 apart, on the exclusive bound of the
-// walk step that the computer players' move choices share (128.0 < dx < 160.0): there none of them
-// ever walks in, and a bound, not a choice, decides whether they meet. 144.0 is inside that band
-// and on no bound of the controllers' move choices.
+// step toward the opponent (a press of direction and up, one frame in 15, for 128.0 < dx < 160.0)
+// that most computer players' move choices take only there: from the seats none of them ever
+// stepped in, and a bound, not a choice, decided whether they met. 144.0 is inside that band and
+// on no bound of the controllers' move choices.
 constexpr int32_t kSeatDistance = 144 << 16;
 
-// The controllers whose parameter chooses their opening (controller 8's family: 0 the walk-in, 1
-// the waiting pose, which engages a target that comes within reach).
+// The kinds whose controller's parameter chooses their opening (controller 8's family: 0 the
+// walk-in, 1 the waiting pose, which engages a target that comes within reach).
 constexpr bool OpensByParameter(uint8_t kind) {
   const uint8_t c = KindControllerOf(kind);
   return c == 8 || c == 9 || c == 19 || c == 20;
