@@ -1862,8 +1862,8 @@ const PlayRun kPlayRuns[] = {
     // Kind 55 is a fixture without a controller, which never strikes. Kind 22 leaves the neutral
     // command for its flight (command 35) and flies after it as its computer player steers, but
     // the creature's one attack is the catch of a downed fighter of a capturable species (action
-    // 114), and its homing starts on a press that no routine of its flight reads (the image's
-    // table names the slot of FighterKind22::OnButtonInput): no blow lands.
+    // 114), and its homing starts on a press whose reader, FighterKind22::OnButtonInput, has no
+    // known slot (the image's table holds it): no blow lands.
     {.name = "Scene9Pair22And55", .scene = 9, .fighters = {k22, k55}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .inPlay = 2, .timeOption = kTwoMinutes},
