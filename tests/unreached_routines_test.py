@@ -11,11 +11,11 @@ routine that the program now reaches ("listed as unreached but the program reach
 
     unreached_routines_test.py --report R --archive A [--print]
 
---print writes the routines left out today, each with its listed reason (or "?"), as rows of
-UNREACHED. A routine is named as c++filt names it without its parameters; one of an anonymous
-namespace adds its source file below generated/default/. Routines of internal linkage (a source's
-own helpers) are not compared: their callers decide whether they run, and a caller may have taken
-their code in, leaving the helper's own copy unreached.
+--print writes the routines left out today as rows of UNREACHED, each with its listed reason, the
+new ones last with "?" for their reason. A routine is named as c++filt names it, without its
+parameters. Routines of internal linkage (a source's own helpers) are not compared: their callers
+decide whether they run, and a caller may have taken their code in, leaving the helper's own copy
+unreached.
 """
 import argparse
 import os
@@ -42,6 +42,7 @@ IMAGE_COMMAND = ("the command that reaches it is a slot of its class's table lef
                  "of the image names it")
 SLOT_UNKNOWN = "its slot in its class's table is not known"
 CALLER_UNKNOWN = "its caller is not known"
+CLASS_UNKNOWN = "no class is known to use it"
 NO_CALLER = (
     "no known caller: nothing in the program calls it, and it has no guest address through which the "
     "image could")
@@ -78,6 +79,7 @@ UNREACHED = {
     'qf::QuadSpriteE::Draw': SPRITE_TABLES,
     'qf::DecoratedMenuWidget::Destroy': NO_ROW,
     'qf::HintNoteMenu::DrawDescription': NO_ROW,
+    'qf::MenuWidget::UpdateActivePaged': NO_ROW,
     'qf::Scene11::Draw': NO_ROW,
     'qf::StorageNoteMenu::DrawDescription': NO_ROW,
     'qf::SessionValueListDrawLine': NO_CLASS_TABLE,
@@ -105,6 +107,7 @@ UNREACHED = {
     'qf::FrameSprite::Construct': CALLER_OWN_CODE,
     'qf::ListInsertBefore': CALLER_OWN_CODE,
     'qf::RegisterDrawableImpl': CALLER_OWN_CODE,
+    'qf::SetVec4Default': CALLER_OWN_CODE,
     'qf::SpawnEffectB11AtPoint': CALLER_OWN_CODE,
     'qf::SpawnEffectB28Variant3AtPoint': CALLER_OWN_CODE,
     'qf::SpawnEffectB28Variant6AtPoint': CALLER_OWN_CODE,
@@ -140,6 +143,11 @@ UNREACHED = {
     'qf::FighterKind47::FixedValueA': IMAGE_SLOT,
     'qf::FighterKind47::OptionStepValue': IMAGE_SLOT,
     'qf::FighterKind47::TryFollowUps': IMAGE_SLOT,
+    'qf::HudPage::CheckAcceptButton': IMAGE_SLOT,
+    'qf::HudPage::CheckBackButton': IMAGE_SLOT,
+    'qf::HudPage::CheckCloseButton': IMAGE_SLOT,
+    'qf::HudPage::CheckLeaveButton': IMAGE_SLOT,
+    'qf::HudPage::DoNothing': IMAGE_SLOT,
     'qf::FighterKind47::HandleChargeShot': IMAGE_COMMAND,
     'qf::FighterKind47::HandleFanShot': IMAGE_COMMAND,
     'qf::FighterKind47::HandleGiantBeam': IMAGE_COMMAND,
@@ -148,19 +156,21 @@ UNREACHED = {
     'qf::FighterKind47::HandleStrikeSpark': IMAGE_COMMAND,
     'qf::FighterKind47::HandleSummon': IMAGE_COMMAND,
     'qf::FighterKind47::HandleSweepShot': IMAGE_COMMAND,
+    'qf::LauncherObject07::RamAttack': IMAGE_COMMAND,
+    'qf::LauncherObject07::RingShotAttack': IMAGE_COMMAND,
     'qf::FramedMenuWidget::ResetListAcceptAOnly': SLOT_UNKNOWN,
-    'qf::HudPage::CheckAcceptButton': IMAGE_SLOT,
-    'qf::HudPage::CheckBackButton': IMAGE_SLOT,
-    'qf::HudPage::CheckCloseButton': IMAGE_SLOT,
-    'qf::HudPage::CheckLeaveButton': IMAGE_SLOT,
-    'qf::HudPage::DoNothing': IMAGE_SLOT,
+    'qf::JoinPanel::ClearSignInRequest': SLOT_UNKNOWN,
+    'qf::JoinPanel::ResetPlayerPads': SLOT_UNKNOWN,
+    'qf::MenuWidget::DrawEntries': SLOT_UNKNOWN,
     'qf::ResetPanelFieldsAndActions': SLOT_UNKNOWN,
+    'qf::ShowCursorAndForward': SLOT_UNKNOWN,
+    'qf::SlotImagePanel::BindKindImage': SLOT_UNKNOWN,
     'qf::UiTextBoxList::AddHidden': SLOT_UNKNOWN,
     'qf::GetFixedValueColumnWidth': CALLER_UNKNOWN,
     'qf::SessionPromptPanel::SelectSecondChoice': CALLER_UNKNOWN,
-    'qf::AcceptCloses': NO_CALLER,
-    'qf::AcceptUnlessChoiceOne': NO_CALLER,
-    'qf::DebugPage::EnterWithRepeat': NO_CALLER,
+    'qf::AcceptCloses': CLASS_UNKNOWN,
+    'qf::AcceptUnlessChoiceOne': CLASS_UNKNOWN,
+    'qf::DebugPage::EnterWithRepeat': CLASS_UNKNOWN,
     'qf::DescriptionLineDraw': NO_CALLER,
     'qf::FormatNarrowStringV': NO_CALLER,
     'qf::GetContextRecord10Value': NO_CALLER,
@@ -168,22 +178,13 @@ UNREACHED = {
     'qf::GetStorageDeviceName': NO_CALLER,
     'qf::GroupCallForActiveUser': NO_CALLER,
     'qf::IsContextRecord0Twelve': NO_CALLER,
-    'qf::JoinPanel::ClearSignInRequest': NO_CALLER,
-    'qf::JoinPanel::ResetPlayerPads': NO_CALLER,
-    'qf::LauncherObject07::RamAttack': NO_CALLER,
-    'qf::LauncherObject07::RingShotAttack': NO_CALLER,
     'qf::ListWidgetGetItemIdAt': NO_CALLER,
-    'qf::MenuWidget::DrawEntries': NO_CALLER,
-    'qf::MenuWidget::UpdateActivePaged': NO_CALLER,
     'qf::RemoteGroupEntryFlag3': NO_CALLER,
     'qf::SessionSetupMenu::DrawHelpLine': NO_CALLER,
     'qf::SetClearColour': NO_CALLER,
-    'qf::SetVec4Default': NO_CALLER,
     'qf::SetVec4DefaultAlt': NO_CALLER,
     'qf::SettingsListClamp': NO_CALLER,
-    'qf::ShowCursorAndForward': NO_CALLER,
     'qf::ShowFixedNoticeMessageBox': NO_CALLER,
-    'qf::SlotImagePanel::BindKindImage': NO_CALLER,
     'qf::TextItemCopyRange': NO_CALLER,
     'qf::XuidMemberSlot12IsOne': NO_CALLER,
     'qf::XuidMemberSlot14IsOne': NO_CALLER,
@@ -233,10 +234,6 @@ def demangle(symbols, cxxfilt):
     return names
 
 
-def routine_key(name, source):
-    return f"{name} in {source}" if "(anonymous namespace)" in name else name
-
-
 def left_out(report_lines, archive_symbols, archive, cxxfilt):
     """The routines of the game's archive that the program's link leaves out, as {key: source}."""
     base = os.path.basename(archive)
@@ -272,7 +269,7 @@ def left_out(report_lines, archive_symbols, archive, cxxfilt):
             continue  # a loaded object's copy is kept
         out.append((source, symbol))
     names = demangle(sorted({symbol for _, symbol in out}), cxxfilt)
-    return {routine_key(names[symbol], source): source for source, symbol in out}
+    return {names[symbol]: source for source, symbol in out}
 
 
 def archive_symbols(nm, archive):
@@ -301,12 +298,14 @@ def main():
         lines = f.read().splitlines()
     found = left_out(lines, archive_symbols(args.nm, args.archive), args.archive, args.cxxfilt)
     if args.print:
-        for key in sorted(found):
-            print(f"    {key!r}: {UNREACHED.get(key, '?')!r},")
+        names = {value: name for name, value in globals().items() if name.isupper() and isinstance(value, str)}
+        for key in sorted(found, key=lambda k: (k not in UNREACHED, k)):
+            reason = UNREACHED.get(key)
+            print(f"    {key!r}: {names.get(reason, repr(reason)) if reason else '?'},")
         return 0
     findings = [f"{key} ({found[key]}): not reached by the program; call it where it belongs, bind it "
                 "in its class's table, or list it with its reason" for key in sorted(found) if key not in UNREACHED]
-    findings += [f"{key}: listed as unreached but the program reaches it" for key in sorted(UNREACHED)
+    findings += [f"{key}: listed as unreached but the program reaches it (or it is gone)" for key in sorted(UNREACHED)
                  if key not in found]
     for finding in findings:
         print(finding)
