@@ -35,6 +35,7 @@ NO_PAGE_TABLE = (
 CALLER_DOES_NOT_CALL = "its caller does not call it"
 CALLER_OWN_CODE = "its callers do its work in their own code"
 CALLER_NOT_BUILT = "its caller, the stage's diagnostics operation, is not built"
+ITEM_VECTOR_NOT_BUILT = "its callers, the item vector's erase and assignment, are not built"
 PLAY_IMAGE_SLOT = "only the play image's tables name it"
 BASE_PLACE = "an override placed at its base's place, whose slot is not known"
 IMAGE_SLOT = "its slot is left to the game image: no table of the image names it"
@@ -113,6 +114,7 @@ UNREACHED = {
     'qf::SpawnEffectB28Variant6AtPoint': CALLER_OWN_CODE,
     'qf::SubmitBoxRect': CALLER_OWN_CODE,
     'qf::GamePlayScene::DrawDiagnostics': CALLER_NOT_BUILT,
+    'qf::TextItemCopyRange': ITEM_VECTOR_NOT_BUILT,
     'qf::FighterKind02::ResetControlState': PLAY_IMAGE_SLOT,
     'qf::FighterKind02::StepSequences': PLAY_IMAGE_SLOT,
     'qf::FighterKind03::StepSequences': PLAY_IMAGE_SLOT,
@@ -158,11 +160,13 @@ UNREACHED = {
     'qf::FighterKind47::HandleSweepShot': IMAGE_COMMAND,
     'qf::LauncherObject07::RamAttack': IMAGE_COMMAND,
     'qf::LauncherObject07::RingShotAttack': IMAGE_COMMAND,
+    'qf::DescriptionLineDraw': SLOT_UNKNOWN,
     'qf::FramedMenuWidget::ResetListAcceptAOnly': SLOT_UNKNOWN,
     'qf::JoinPanel::ClearSignInRequest': SLOT_UNKNOWN,
     'qf::JoinPanel::ResetPlayerPads': SLOT_UNKNOWN,
     'qf::MenuWidget::DrawEntries': SLOT_UNKNOWN,
     'qf::ResetPanelFieldsAndActions': SLOT_UNKNOWN,
+    'qf::SessionSetupMenu::DrawHelpLine': SLOT_UNKNOWN,
     'qf::ShowCursorAndForward': SLOT_UNKNOWN,
     'qf::SlotImagePanel::BindKindImage': SLOT_UNKNOWN,
     'qf::UiTextBoxList::AddHidden': SLOT_UNKNOWN,
@@ -171,7 +175,6 @@ UNREACHED = {
     'qf::AcceptCloses': CLASS_UNKNOWN,
     'qf::AcceptUnlessChoiceOne': CLASS_UNKNOWN,
     'qf::DebugPage::EnterWithRepeat': CLASS_UNKNOWN,
-    'qf::DescriptionLineDraw': NO_CALLER,
     'qf::FormatNarrowStringV': NO_CALLER,
     'qf::GetContextRecord10Value': NO_CALLER,
     'qf::GetRemoteGroupEntryName': NO_CALLER,
@@ -180,12 +183,10 @@ UNREACHED = {
     'qf::IsContextRecord0Twelve': NO_CALLER,
     'qf::ListWidgetGetItemIdAt': NO_CALLER,
     'qf::RemoteGroupEntryFlag3': NO_CALLER,
-    'qf::SessionSetupMenu::DrawHelpLine': NO_CALLER,
     'qf::SetClearColour': NO_CALLER,
     'qf::SetVec4DefaultAlt': NO_CALLER,
     'qf::SettingsListClamp': NO_CALLER,
     'qf::ShowFixedNoticeMessageBox': NO_CALLER,
-    'qf::TextItemCopyRange': NO_CALLER,
     'qf::XuidMemberSlot12IsOne': NO_CALLER,
     'qf::XuidMemberSlot14IsOne': NO_CALLER,
     'qf::Hud::CloseMenuOnStart': USED_BY_UNREACHED,
