@@ -5,11 +5,11 @@
 # every section that nothing reachable from the program's entry, its static initialisers and its
 # function table names, and writes what it dropped (--print-gc-sections) and every file and archive
 # member it linked (--trace) to unreached/link_report.txt in the build folder, which the tree check
-# tests/unreached_routines_test.py reads. Built with the tests, by GCC without the sanitizers: the
-# check's list is what that build leaves out.
+# tests/unreached_routines_test.py reads. Built with the tests, by GCC without the sanitizers and
+# linked with lld (whose report the check reads): the check's list is what that build leaves out.
 set(QF_UNREACHED_CHECK OFF)
-if(QF_BUILD_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT QF_SANITIZE AND NOT QF_SANITIZE_THREAD
-   AND NOT QF_FUZZ)
+if(QF_BUILD_TESTS AND QF_FAST_LINK AND QF_HAVE_LLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU"
+   AND NOT QF_SANITIZE AND NOT QF_SANITIZE_THREAD AND NOT QF_FUZZ)
   set(QF_UNREACHED_CHECK ON)
 endif()
 

@@ -204,10 +204,8 @@ UNREACHED = {
     'qf::StoreMemberInput': BENCH_ONLY,
 }
 
-# lld: "removing unused section <file>:(<section>)"; GNU ld: "removing unused section '<section>' in
-# file '<file>'".
-REMOVED = [re.compile(r"^removing unused section (?P<file>.+?):\((?P<section>[^()]*)\)$"),
-           re.compile(r"^.*removing unused section '(?P<section>[^']*)' in file '(?P<file>[^']*)'$")]
+# lld's line for a dropped section: "removing unused section <file>:(<section>)".
+REMOVED = re.compile(r"^removing unused section (?P<file>.+?):\((?P<section>[^()]*)\)$")
 # A routine's section: .text.<symbol>, or a part of it (.text.unlikely.<symbol>, ...).
 TEXT_SECTION = re.compile(r"^\.text\.(?:(?:unlikely|hot|startup|exit)\.)?(?P<symbol>.+)$")
 # A symbol of the game's namespace (functions, member functions, their templates).
@@ -235,55 +233,65 @@ def demangle(symbols, cxxfilt):
     return names
 
 
-def left_out(report_lines, archive_symbols, archive, cxxfilt):
-    """The routines of the game's archive that the program's link leaves out, as {key: source}."""
+def left_out(report_lines, symbols, archive, cxxfilt):
+    """The routines of the game's archive that the program's link leaves out, as {name: source}.
+
+    `symbols` holds (object path, kind, symbol) of the archive's members. lld names a member
+    <archive>(<member>); a member named by its own path is taken too."""
     base = os.path.basename(archive)
-    loaded, removed = set(), []  # members linked; (source, symbol) of the routines dropped
-    for line in report_lines:
-        for pattern in REMOVED:
-            m = pattern.match(line)
-            if m:
-                break
+    members = {path for path, _, _ in symbols}
+
+    def member_of(name):
+        m = MEMBER.match(name)
         if m:
-            member = MEMBER.match(m.group("file"))
+            return m.group("member") if os.path.basename(m.group("archive")) == base else None
+        return name if name in members else None
+
+    loaded, removed = set(), []  # sources linked; (source, symbol) of the routines dropped
+    for line in report_lines:
+        m = REMOVED.match(line)
+        if m:
+            member = member_of(m.group("file"))
             text = TEXT_SECTION.match(m.group("section"))
-            if member and os.path.basename(member.group("archive")) == base and text:
-                removed.append((source_of(member.group("member")), CLONE.sub("", text.group("symbol"))))
+            if member and text:
+                removed.append((source_of(member), CLONE.sub("", text.group("symbol"))))
             continue
-        member = MEMBER.match(line.strip())
-        if member and os.path.basename(member.group("archive")) == base:
-            loaded.add(source_of(member.group("member")))
+        member = member_of(line.strip())
+        if member:
+            loaded.add(source_of(member))
     removed_symbols = {symbol for _, symbol in removed}
     local_symbols, weak_loaded = set(), set()
-    for source, kind, symbol in archive_symbols:
+    for path, kind, symbol in symbols:
         if kind in "tw" and not CLONE.search(symbol):  # a global routine's cold part is local
             local_symbols.add(symbol)
-        if source in loaded and kind in "Ww" and symbol not in removed_symbols:
+        if source_of(path) in loaded and kind in "Ww" and symbol not in removed_symbols:
             weak_loaded.add(symbol)
     out = [(source, symbol) for source, symbol in removed
            if GAME_SYMBOL.match(symbol) and symbol not in local_symbols]
-    for source, kind, symbol in archive_symbols:
+    for path, kind, symbol in symbols:
+        source = source_of(path)
         if source in loaded or kind not in "TW" or not GAME_SYMBOL.match(symbol):
             continue
         symbol = CLONE.sub("", symbol)
-        if kind in "Ww" and symbol in weak_loaded:
-            continue  # a loaded object's copy is kept
+        if kind == "W" and symbol in weak_loaded:
+            continue  # a linked object's copy is kept
         out.append((source, symbol))
     names = demangle(sorted({symbol for _, symbol in out}), cxxfilt)
     return {names[symbol]: source for source, symbol in out}
 
 
-def archive_symbols(nm, archive):
-    """(source, kind, symbol) of every symbol the archive's members define."""
-    out = subprocess.run([nm, "--defined-only", "-A", archive], capture_output=True, text=True,
-                         check=True).stdout
+def archive_symbols(nm, archive, link_dir):
+    """(object path, kind, symbol) of every symbol the archive's members define, each path as the
+    linker names a thin archive's member: relative to the folder the link runs in."""
+    out = subprocess.run([nm, "--defined-only", "-A", os.path.relpath(archive, link_dir)], cwd=link_dir,
+                         capture_output=True, text=True, check=True).stdout
     rows = []
     for line in out.splitlines():
         parts = line.split()
         if len(parts) < 3:
             continue
-        path = parts[0].rsplit(":", 1)[0]
-        rows.append((source_of(path.split(":")[-1]), parts[-2], parts[-1]))
+        path = parts[0].rsplit(":", 2)[-2]  # <archive>:<member>:<address>
+        rows.append((path, parts[-2], parts[-1]))
     return rows
 
 
@@ -291,13 +299,18 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--report", required=True, help="what the program's second link printed")
     parser.add_argument("--archive", required=True, help="the game's static library")
+    parser.add_argument("--link-dir", help="the folder the link ran in (default: the report's folder's parent)")
     parser.add_argument("--nm", default="nm")
     parser.add_argument("--cxxfilt", default="c++filt")
     parser.add_argument("--print", action="store_true", help="print today's rows of UNREACHED")
     args = parser.parse_args()
+    if not os.path.exists(args.report):
+        print(f"{args.report}: missing; build the target qf_unreached_link first")
+        return 1
     with open(args.report, encoding="utf-8", errors="replace") as f:
         lines = f.read().splitlines()
-    found = left_out(lines, archive_symbols(args.nm, args.archive), args.archive, args.cxxfilt)
+    link_dir = args.link_dir or os.path.dirname(os.path.dirname(os.path.abspath(args.report)))
+    found = left_out(lines, archive_symbols(args.nm, args.archive, link_dir), args.archive, args.cxxfilt)
     if args.print:
         names = {value: name for name, value in globals().items() if name.isupper() and isinstance(value, str)}
         for key in sorted(found, key=lambda k: (k not in UNREACHED, k)):
