@@ -108,7 +108,6 @@ UNREACHED = {
     'qf::FrameSprite::Construct': CALLER_OWN_CODE,
     'qf::ListInsertBefore': CALLER_OWN_CODE,
     'qf::RegisterDrawableImpl': CALLER_OWN_CODE,
-    'qf::SetVec4Default': CALLER_OWN_CODE,
     'qf::SpawnEffectB11AtPoint': CALLER_OWN_CODE,
     'qf::SpawnEffectB28Variant3AtPoint': CALLER_OWN_CODE,
     'qf::SpawnEffectB28Variant6AtPoint': CALLER_OWN_CODE,
