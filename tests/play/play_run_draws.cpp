@@ -128,11 +128,10 @@ std::string DrawStretch::Name() const {
 }
 
 Placement PlacementOf(const DrawnRect& r, float width, float height) {
+  // Wholly outside first (a rectangle on an edge is on it), whatever its size.
+  if (r.right < 0 || r.left > width || r.bottom < 0 || r.top > height) return Placement::kOffScreen;
   // NaN coordinates cover nothing.
   if (!(r.right > r.left) || !(r.bottom > r.top)) return Placement::kEmpty;
-  if (r.right <= 0 || r.left >= width || r.bottom <= 0 || r.top >= height) {
-    return Placement::kOffScreen;
-  }
   return Placement::kOnScreen;
 }
 

@@ -48,7 +48,8 @@ struct DrawStretch {
 };
 
 // A rectangle of screen space a draw covers (the bounds of its vertices), in the render target
-// of `width` by `height`: non-empty, and overlapping the target.
+// of `width` by `height`: wholly outside the target (an edge counts as inside), else empty (no
+// width or no height), else on the screen.
 struct DrawnRect {
   float left, top, right, bottom;
 };

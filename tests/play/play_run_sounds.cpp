@@ -46,7 +46,8 @@ SoundWatch::SoundWatch(PlayGame& game) : game_(game) {
   }
   g.set_u32(kBankCueNameTables + 4 * kEffectSlot, names);
   for (uint32_t id = 0; id < kVoiceIds; ++id) g.set_u32(kVoiceCueNames + 4 * id, kVoiceNames + id);
-  for (uint32_t t = 0; t < kMusicTracks; ++t) g.set_u32(kMusicTrackCueNames + 4 * t, kMusicNames + t);
+  for (uint32_t t = 0; t < kMusicTracks; ++t)
+    g.set_u32(kMusicTrackCueNames + 4 * t, kMusicNames + t);
 }
 
 SoundWatch::~SoundWatch() {
