@@ -29,6 +29,9 @@
 #include "core/records/player_setup.h"
 #include "core/records/save_blocks.h"
 #include "core/scenes/scene.h"
+#include "core/sound/cue_slot.h"
+#include "core/sound/effect_requests.h"
+#include "core/sound/sound.h"
 #include "core/sprites/sprite_object_a.h"
 #include "core/system/user_signin.h"
 #include "game_classes.h"
@@ -2824,6 +2827,31 @@ TEST(PlayRunChecks, FightersOrPlatesLeftUndrawnFailTheirRow) {
     const Draws drawn = Play(*row, game).draws;
     EXPECT_GT(drawn.*c.undrawn, 0);
   }
+}
+
+// The sound watch counts each request by what it asks for and its id, once, and only a request
+// that asks a bank: the cooldown holds back an effect asked for again at once, and the mute byte
+// every effect.
+TEST(PlayRunChecks, TheSoundWatchCountsEachRequestByItsId) {
+  PlayGame game;
+  game.Start();
+  SoundWatch watch(game);
+  Guest g = game.g();
+  TriggerSoundEffect(g, 831, 0);
+  TriggerSoundEffect(g, 831, 0);
+  TriggerSoundEffect(g, 813, 0);
+  PlaySoundEffectById(g, 664, 0);
+  RequestSoundById(g, 329, 0);
+  RequestMusicTrack(g, 8, 2170);
+  GameStateView(g).effectsMuted = 1;
+  TriggerSoundEffect(g, 966, 0);
+  const std::map<std::pair<SoundKind, int>, int> expected{{{SoundKind::kEffect, 664}, 1},
+                                                          {{SoundKind::kEffect, 813}, 1},
+                                                          {{SoundKind::kEffect, 831}, 1},
+                                                          {{SoundKind::kVoice, 329}, 1},
+                                                          {{SoundKind::kMusic, 8}, 1}};
+  EXPECT_EQ(watch.sounds().requests, expected);
+  EXPECT_EQ(watch.sounds().otherNames, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PlayRuns, ::testing::ValuesIn(kPlayRuns),
