@@ -3,7 +3,6 @@
 // stretch of frames; and whether the draw lists hand the dispatch anything that has been freed.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -60,12 +59,11 @@ Placement PlacementOf(const DrawnRect& r, float width, float height);
 // scene's draw registered it), and what of it the frame drew: the fighters in the fighter slots
 // (their sprite), the status plates of the displays attached to them while the plates are shown
 // (the HUD) and the effects in the registry. A frame draws one of them when a draw's vertices lie
-// in it (its sprite's picture, its plate's or its own block's), and it draws a fighter that the
-// view shows, or a plate, in place when that draw (all of the plate's draws together) covers a
-// non-empty rectangle overlapping the screen. The frames with fighters in play whose scene's table
-// names no draw (slot 1), which registers nothing of the world, count apart. And the draw lists'
-// entries that lie in no live block of the guest heap when the dispatch walks them: a freed
-// object's.
+// in it (its sprite's picture, its plate's or its own block's); where that draw (all of a plate's
+// draws together) puts a fighter the view shows, or a plate: off the screen, or empty. The frames
+// with fighters in play whose scene's table names no draw (slot 1), which registers nothing of the
+// world, count apart. And the draw lists' entries that lie in no live block of the guest heap when
+// the dispatch walks them: a freed object's.
 struct Draws {
   int sceneUndrawnFrames = 0;
   // A fighter whose sprite shows no cell (its kind's file not yet loaded, no animation started)
