@@ -2829,6 +2829,30 @@ TEST(PlayRunChecks, FightersOrPlatesLeftUndrawnFailTheirRow) {
   }
 }
 
+// A stretch whose draws differ from the record names the lists that moved with both figures, the
+// run's first call in the first of them and the listing of the stretch.
+TEST(PlayRunChecks, AStretchWhoseDrawsMovedNamesWhereAndItsFirstCall) {
+  Draws run;
+  DrawStretch& s = run.stretches.emplace_back();
+  s.firstFrame = 61;
+  s.lastFrame = 120;
+  s.groups = {{11, {40, 0x1234}}, {12, {2, 0x99}}, {kFirstPassGroup, {6, 0x77}}};
+  run.listings[61] = {"frame 61, first pass, call 1: primitive 8", "frame 62, layer 11, call 1: x",
+                      "frame 63, layer 12, call 1: y"};
+  const PlayRecord recorded{
+      {"draws of frames 61-120", "layer 11 40 calls 00001234; first pass 7 calls 00000077"}};
+  EXPECT_EQ(MovedDrawStretches(recorded, {{s.Name(), s.Figure()}}), std::set<int>{61});
+  EXPECT_TRUE(MovedDrawStretches(recorded, recorded).empty());
+  const std::vector<std::string> reports = MovedDrawReports("Row", recorded, run);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_TRUE(reports[0].starts_with(
+      "Row: the draws of frames 61-120 differ from the record in first pass (the record holds 7 "
+      "calls 00000077, the run shows 6 calls 00000077); layer 12 (the record holds none, the run "
+      "shows 2 calls 00000099); the run's first call there: frame 61, first pass, call 1: "
+      "primitive 8; every call of the stretch is listed in "))
+      << reports[0];
+}
+
 // The sound watch counts each request by what it asks for and its id, once, and only a request
 // that asks a bank: the cooldown holds back an effect asked for again at once, and the mute byte
 // every effect.
