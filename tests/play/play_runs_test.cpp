@@ -1314,8 +1314,12 @@ constexpr int kType10FightUntil = 1930, kType10WalkOnFrom = 2300;
 // area task stands at its area's first wait for an event meanwhile and at the second once the
 // event is over and the field is clear, so phase 0 gives way to event 2, which hands slot 7 to
 // controller kind 37 and ends; phase 1 then waits for slot 7 to be worn down to an eighth of its
-// gauge A. Player 1 follows it to its lane and fights it, and it strikes back until player 1's
-// fighter is knocked out (about 8,670 frames): the stage is lost.
+// gauge A. Player 1's first press (A with the lane button) begins in event 2's last frames, where
+// its class's reset reads the listener as the base's does, so A is spent there and the lane button
+// alone is new once play is handed over: player 1 changes lane first, then follows it to its lane
+// and fights it, and it strikes back until player 1's fighter is knocked out (about 12,450 frames):
+// the stage is lost.
+constexpr int kType14Frames = 13000;
 // The rows that hold later into their stage than the others' first 600 frames.
 constexpr int kLongHoldFrames = 1500;
 // Stage type 0's opening closes its messages on presses (each press the script gives a fighter is
@@ -1341,7 +1345,7 @@ constexpr int kLongHoldFrames = 1500;
 // type 30) takes the event's way on; the event ends (about 7,000 frames) and the closing phase
 // waits for the newcomer (slot 8, 740 of gauge A, under its computer player) to be knocked down,
 // while the leader's gauge A is kept full. Player 1 fights it from there, and it strikes back until
-// player 1's fighter is knocked out (about 10,940 frames): the stage is lost.
+// player 1's fighter is knocked out (about 15,500 frames): the stage is lost.
 constexpr int kType21Frames = 22000, kType21FightFrom = 8000;
 constexpr int kType27Frames = 16000;
 constexpr int kType29Frames = 12000;
@@ -2191,10 +2195,10 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 13, .presses = WalkOnFrom(kStagePlayFrom, kType13Frames, kPadRight), .player1Pad = true,
      .fight = Fight::kKnockOut},
-    {.name = "Scene8StageType14", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongWearDownFrames,
+    {.name = "Scene8StageType14", .scene = 8, .fighters = {k00, kPad01}, .frames = kType14Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kFlowPanelC, kFlowPanelD}, .inPlay = 1,
-     .stageType = 14, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true,
+     .stageType = 14, .presses = FightFrom(kStagePlayFrom, kType14Frames, kPadRight), .player1Pad = true,
      .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType15", .scene = 8, .fighters = {k00, kPad02}, .frames = kLongWearDownFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType15WaitsForSlot7,
@@ -2679,7 +2683,7 @@ const PlayRun kPlayRuns[] = {
     // and stands, and the newcomer of slot 8 comes on. Event 8 then plays on past its state 23,
     // whose kind-10 guide the newcomer's blow (the script's press of command 62) drives beyond the
     // view's right edge, and
-    // the fight goes on until player 1's fighter is knocked out (about 8,970 frames): the stage is
+    // the fight goes on until player 1's fighter is knocked out (about 8,340 frames): the stage is
     // lost.
     {.name = "Scene8StageType29", .scene = 8, .fighters = {k00, kPad04}, .frames = kType29Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
