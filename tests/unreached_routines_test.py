@@ -30,8 +30,8 @@ SPRITE_TABLES = (
 NO_ROW = "no row of its class's table names it"
 NO_CLASS_TABLE = "its list has no class table"
 NO_PAGE_TABLE = (
-    "the button configuration pages have no class table in the program, and their source is not "
-    "linked into it")
+    "nothing known builds the button configuration pages: the settings screen's page-building code "
+    "is the game image's, and no table of the image names their routines")
 CALLER_DOES_NOT_CALL = "its caller does not call it"
 CALLER_OWN_CODE = "its callers do its work in their own code"
 CALLER_NOT_BUILT = "its caller, the stage's diagnostics operation, is not built"
