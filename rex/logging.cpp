@@ -80,10 +80,13 @@ std::string EffectiveLevelText() {
   return text;
 }
 
-// The log file, opened by InitLogging: lines are added at its end.
+// The log file, opened by InitLogging: lines are added at its end. A write that fails (a full
+// disk) is said once on standard error, with the file's name and the reason; the lines still go to
+// the console, and to the file once it takes them again.
 class LogFileSink final : public spdlog::sinks::base_sink<std::mutex> {
  public:
-  explicit LogFileSink(std::FILE* file) : file_(file) {}
+  LogFileSink(std::FILE* file, std::string shown_path)
+      : file_(file), shown_path_(std::move(shown_path)) {}
   ~LogFileSink() override { std::fclose(file_); }
 
  protected:
@@ -91,11 +94,28 @@ class LogFileSink final : public spdlog::sinks::base_sink<std::mutex> {
     spdlog::memory_buf_t formatted;
     formatter_->format(msg, formatted);
     std::fwrite(formatted.data(), 1, formatted.size(), file_);
+    SayIfFailed();
   }
-  void flush_() override { std::fflush(file_); }
+  void flush_() override {
+    std::fflush(file_);
+    SayIfFailed();
+  }
 
  private:
+  // Not through a logger: this sink is written under the loggers' own locks.
+  void SayIfFailed() {
+    if (!std::ferror(file_)) return;
+    const int err = errno;
+    std::clearerr(file_);
+    if (said_) return;
+    said_ = true;
+    std::fprintf(stderr, "the log file %s cannot be written: %s; lines from here on may be missing from it\n",
+                 shown_path_.c_str(), PlainFileRefusal(-1, err));
+  }
+
   std::FILE* file_;
+  const std::string shown_path_;
+  bool said_ = false;
 };
 
 // Opens `path` to add lines at its end, never emptying it, and never through a symbolic link
@@ -496,7 +516,7 @@ bool InitLogging(const LogConfig& config) {
       // leaves it.
       if (std::FILE* opened =
               fallback ? OpenFallbackLog(file_path, why) : OpenLogFile(file_path, why)) {
-        file = std::make_shared<LogFileSink>(opened);
+        file = std::make_shared<LogFileSink>(opened, QuotePathForLog(file_path));
         if (!kept_failure.empty()) {
           kept_failure += fmt::format("; this run's lines follow the last run's in {}",
                                       QuotePathForLog(file_path));
