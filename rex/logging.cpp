@@ -109,8 +109,10 @@ class LogFileSink final : public spdlog::sinks::base_sink<std::mutex> {
     std::clearerr(file_);
     if (said_) return;
     said_ = true;
-    std::fprintf(stderr, "the log file %s cannot be written: %s; lines from here on may be missing from it\n",
-                 shown_path_.c_str(), PlainFileRefusal(-1, err));
+    std::fprintf(
+        stderr,
+        "the log file %s cannot be written: %s; lines from here on may be missing from it\n",
+        shown_path_.c_str(), PlainFileRefusal(-1, err));
   }
 
   std::FILE* file_;
