@@ -69,9 +69,14 @@ class WholeFileWriter {
       }
       std::memcpy(folder_, path, folder_length);
       folder_[folder_length] = '\0';
-      folder_fd_ = ::open(folder_, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     } else {
-      folder_fd_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      std::memcpy(folder_, ".", 2);
+    }
+    folder_fd_ = ::open(folder_, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder that may be written but not listed is named by a path descriptor (its own flush to
+    // the disk is then left to the system).
+    if (folder_fd_ < 0 && errno == EACCES) {
+      folder_fd_ = ::open(folder_, O_PATH | O_DIRECTORY | O_CLOEXEC);
     }
     if (folder_fd_ < 0) return -1;
     struct stat st {};

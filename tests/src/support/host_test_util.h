@@ -1,5 +1,5 @@
-// Small helpers the host-feature tests share: a temporary folder that removes itself, whole-file
-// reads and writes, and running a command for its output.
+// Small helpers the host-feature tests share: the tests' temporary folder (tests/support),
+// whole-file reads and writes, and running a command for its output.
 #pragma once
 
 #include <cstdint>
@@ -9,21 +9,9 @@
 #include <string>
 
 #include "rex/cvar.h"
+#include "tests/support/temp_dir.h"
 
 namespace qf::test {
-
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
 
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& text);
