@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <utility>
 
 #include "bench/bench_image.h"
@@ -46,7 +47,10 @@ struct BenchGuest : BenchContext {
   // The class pass again, and the program stops with a message when it leaves one of `slots` (the
   // image words the benchmark planted for it to answer) unbound: a frame timed without the
   // routine would measure a frame that skips its work.
-  void BindClasses(std::initializer_list<uint32_t> slots);
+  void BindClasses(std::span<const uint32_t> slots);
+  void BindClasses(std::initializer_list<uint32_t> slots) {
+    BindClasses(std::span<const uint32_t>(slots.begin(), slots.size()));
+  }
 
  private:
   void RegisterFunctions() {

@@ -15,6 +15,7 @@
 #include "core/main_loop/frame_globals.h"
 #include "core/program/game_main.h"
 #include "core/random/random_generator.h"
+#include "core/sprites/frame_sprite.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/sprites/sprite_object_a.h"
 #include "core/text/font_table.h"
@@ -29,7 +30,7 @@
 
 namespace qf::bench {
 
-void BenchGuest::BindClasses(std::initializer_list<uint32_t> slots) {
+void BenchGuest::BindClasses(std::span<const uint32_t> slots) {
   rex::ClassBindReport report = BindGameClasses(rt.base());
   for (uint32_t slot : slots) {
     const uint32_t word = rex::LoadU32(g.base, slot);
@@ -75,14 +76,24 @@ rex::RuntimeConfig WithHeldPad() {
   return config;
 }
 
-uint32_t LayOutQuadSpriteTables(BenchGuest& b, uint32_t code) {
-  for (const auto& t : kQuadSpriteTables) {
-    for (uint32_t s = 0; s < t.slots.size(); ++s, code += 4) {
-      b.rt.RegisterFunction(code, t.slots[s]);
-      rex::StoreU32(b.g.base, t.table + 4 * s, code);
+uint32_t PlantClassWords(BenchGuest& b, std::span<const rex::ClassTable* const> classes,
+                         uint32_t code) {
+  std::vector<uint32_t> words;
+  for (const rex::ClassTable* c : classes) {
+    for (const rex::SlotRow& row : c->rows) {
+      const uint32_t at = c->image + 4 * row.slot;
+      if (rex::LoadU32(b.g.base, at)) continue;  // one word for a slot two rows name
+      rex::StoreU32(b.g.base, at, code);
+      code += 4;
+      words.push_back(at);
     }
   }
+  b.BindClasses(words);
   return code;
+}
+
+uint32_t LayOutQuadSpriteTables(BenchGuest& b, uint32_t code) {
+  return PlantClassWords(b, kQuadSpriteClasses, code);
 }
 
 void SetSpriteImageWords(BenchGuest& b) {

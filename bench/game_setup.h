@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "bench/bench_guest.h"
 #include "rex/input/input_system.h"
+#include "rex/ppc/class_table.h"
 
 namespace qf::bench {
 
@@ -35,8 +37,12 @@ rex::RuntimeConfig WithHeldPad();
 // The image words the sprite routines read (coordinates, sizes, the jitter generator) and the full
 // sprite's virtual table.
 void SetSpriteImageWords(BenchGuest& b);
-// The quad sprite classes' image tables laid out, their slots at code addresses from `code` on (4
-// apart) answered by the routines of each slot; answers the first address after them.
+// A word at each image-table slot the rows of `classes` name (code addresses from `code` on, 4
+// apart), which the class pass then answers with the classes' routines, as the game's image has
+// them (the program stops when one is left unbound); answers the first address after them.
+uint32_t PlantClassWords(BenchGuest& b, std::span<const rex::ClassTable* const> classes,
+                         uint32_t code);
+// PlantClassWords for the quad sprite classes.
 uint32_t LayOutQuadSpriteTables(BenchGuest& b, uint32_t code);
 // A 1280 x 720 stand-in device in the graphics area's device word, the preset caches empty.
 void MakeDrawDevice(BenchGuest& b);

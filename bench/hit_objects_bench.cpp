@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/bench_guest.h"
+#include "bench/game_setup.h"
 #include "bench/ratios.h"
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/graphics_area.h"
@@ -54,14 +55,8 @@ struct PlacedObjects : bench::BenchGuest {
     auto& scale = g.ref<ScaleRecord>(GetScaleRecord(g));
     scale.ratio = 1.0f;
     scale.halfWidth = 0x10000;  // one screen pixel a world unit at depth 0
-    // The frame sprites' tables as the image holds them.
-    for (size_t t = 0; t < kFrameSpriteTables.size(); ++t) {
-      for (size_t s = 0; s < kFrameSpriteTables[t].slots.size(); ++s) {
-        uint32_t at = bench::kStandInAddress + 0x100 * uint32_t(t + 1) + 4 * uint32_t(s);
-        rt.RegisterFunction(at, kFrameSpriteTables[t].slots[s]);
-        g.set_u32(kFrameSpriteTables[t].table + 4 * uint32_t(s), at);
-      }
-    }
+    // The frame sprites' image tables, answered by their classes' routines.
+    bench::PlantClassWords(*this, kFrameSpriteClasses, bench::kStandInAddress + 0x100);
     InitDrawLayerLists(g);
     InitDrawPassLists(g);
     ObjectRegistry::Init(g, 2);

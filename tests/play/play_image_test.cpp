@@ -603,10 +603,8 @@ void TickStage(PlayGame& game, rex::GuestAddr stage) {
   }
 }
 
-// What the stage reaches that nothing answers beyond the start-up's own: the stage base's two
-// flow panels, and for type 1 the classes of fighter kind 1 (a principal the event brings back)
-// and of controller kind 2 (the upkeep's, and the base of the stage's kind-49 controller), not
-// built yet.
+// What the stage reaches that nothing answers beyond the start-up's own (nothing, for the stage
+// types below).
 std::set<rex::GuestAddr> ReachedByTheStage(const PlayGame& game,
                                            const std::set<rex::GuestAddr>& before) {
   std::set<rex::GuestAddr> out;
@@ -1288,8 +1286,7 @@ TEST(PlayImage, StageType1IsMadeByCreateStageAndRunsItsFirstEvent) {
   const rex::GuestAddr respawned = SlotFighter(game.g(), 0);
   ASSERT_NE(respawned, 0u);
   EXPECT_EQ(game.g().ref<GameObject>(respawned).body.kind, 1);
-  EXPECT_EQ(ReachedByTheStage(game, before),
-            (std::set<rex::GuestAddr>{BuildFlowPanelCAddress, BuildFlowPanelDAddress}));
+  EXPECT_EQ(ReachedByTheStage(game, before), std::set<rex::GuestAddr>{});
 }
 
 TEST(PlayImage, StageType4IsMadeByCreateStageAndEndsPastItsCentre) {
@@ -1307,8 +1304,7 @@ TEST(PlayImage, StageType4IsMadeByCreateStageAndEndsPastItsCentre) {
   EXPECT_EQ(gs.scriptByte945, -1);
   EXPECT_EQ(gs.nextStageType, 5);
   EXPECT_EQ(game.g().ref<Stage>(stage).eventTask, 0u);
-  EXPECT_EQ(ReachedByTheStage(game, before),
-            (std::set<rex::GuestAddr>{BuildFlowPanelCAddress, BuildFlowPanelDAddress}));
+  EXPECT_EQ(ReachedByTheStage(game, before), std::set<rex::GuestAddr>{});
 }
 
 TEST(PlayImage, StageType0IsMadeByCreateStageForEveryByteItHasNoClassForAndRunsItsOpening) {
@@ -1332,8 +1328,7 @@ TEST(PlayImage, StageType0IsMadeByCreateStageForEveryByteItHasNoClassForAndRunsI
     const rex::GuestAddr respawned = SlotFighter(game.g(), 0);
     ASSERT_NE(respawned, 0u);
     EXPECT_EQ(game.g().ref<GameObject>(respawned).body.kind, 1);
-    EXPECT_EQ(ReachedByTheStage(game, before),
-              (std::set<rex::GuestAddr>{BuildFlowPanelCAddress, BuildFlowPanelDAddress}));
+    EXPECT_EQ(ReachedByTheStage(game, before), std::set<rex::GuestAddr>{});
   }
 }
 
@@ -1362,8 +1357,7 @@ TEST(PlayImage, TheWaveStagesAreMadeByCreateStageAndBringTheirFirstEventToTheBan
     for (int i = 0; i < 80; ++i) TickStage(game, stage);
     // The banner shown: the script waits for it to rest.
     EXPECT_EQ(game.g().ref<StageTask>(s.eventTask).step.pending, 2);  // greeted: on to the guide
-    EXPECT_EQ(ReachedByTheStage(game, before),
-              (std::set<rex::GuestAddr>{BuildFlowPanelCAddress, BuildFlowPanelDAddress}));
+    EXPECT_EQ(ReachedByTheStage(game, before), std::set<rex::GuestAddr>{});
   }
 }
 
@@ -1397,8 +1391,7 @@ TEST(PlayImage, TheInterludeAndTheMarkAndEndStageAreMadeByCreateStageAndEndTheir
     }
     EXPECT_EQ(n, c.ticks);
     EXPECT_EQ(gs.scriptByte945, -1);
-    EXPECT_EQ(ReachedByTheStage(game, before),
-              (std::set<rex::GuestAddr>{BuildFlowPanelCAddress, BuildFlowPanelDAddress}));
+    EXPECT_EQ(ReachedByTheStage(game, before), std::set<rex::GuestAddr>{});
   }
 }
 
@@ -1428,8 +1421,7 @@ TEST(PlayImage, StageType2IsMadeByCreateStageAndWalksItsLeaderIn) {
   const rex::GuestAddr guide = SlotFighter(game.g(), StageType02::kGuideSlot);
   ASSERT_NE(guide, 0u);
   EXPECT_EQ(game.g().ref<GameObject>(guide).body.kind, 10);
-  EXPECT_EQ(ReachedByTheStage(game, before),
-            (std::set<rex::GuestAddr>{BuildFlowPanelCAddress, BuildFlowPanelDAddress}));
+  EXPECT_EQ(ReachedByTheStage(game, before), std::set<rex::GuestAddr>{});
 }
 
 }  // namespace
@@ -1460,8 +1452,7 @@ TEST(PlayImage, StageType9IsMadeByCreateStageAndDropsItsKind15FightersIn) {
   }
   EXPECT_EQ(game.g().ref<StageTask>(s.eventTask).step.pending, 2);  // greeted: on to the guide
   EXPECT_EQ(uint32_t(game.g().ref<StageType09>(stage).effectCounter), 0u);
-  EXPECT_EQ(ReachedByTheStage(game, before),
-            (std::set<rex::GuestAddr>{BuildFlowPanelCAddress, BuildFlowPanelDAddress}));
+  EXPECT_EQ(ReachedByTheStage(game, before), std::set<rex::GuestAddr>{});
 }
 
 // Stage type 3 on the play data: the opening places the party around the view's centre 640.0
@@ -1485,8 +1476,7 @@ TEST(PlayImage, StageType3IsMadeByCreateStageAndSetsUpItsOpening) {
   const Stage& s = game.g().ref<Stage>(stage);
   EXPECT_EQ(int32_t(s.slotCommandBlock.scroll.targetCentre), 0x2800000);
   EXPECT_EQ(int32_t(game.g().ref<PlayWork>(GetPlayWork(game.g())).scrollRight), 0x10000000);
-  EXPECT_EQ(ReachedByTheStage(game, before),
-            (std::set<rex::GuestAddr>{BuildFlowPanelCAddress, BuildFlowPanelDAddress}));
+  EXPECT_EQ(ReachedByTheStage(game, before), std::set<rex::GuestAddr>{});
 }
 
 // The floor's dust and debris (EffectB01 from the fighters' feet, EffectB20 and EffectB03 from the

@@ -212,9 +212,16 @@ TEST_F(FlowStatesTest, ResultListWrapsAndKeepsTheRowVisible) {
     Frame();  // entry
     Flow().flowResultSelected = r.row;
     Flow().flowResultTop = r.top;
+    // The cursor bar at full height: a move collapses its vertical scale (its size stays), for the
+    // bar to grow again under the new row.
+    QuadRectangle& bar = Flow().flowSprites.cursorBar.rectangle;
+    bar.scale.y = 1.0f;
+    bar.size.y = 24.0f;
     Frame(r.pressed);
     EXPECT_EQ(Flow().flowResultSelected, r.rowAfter) << r.count << " " << r.row;
     EXPECT_EQ(Flow().flowResultTop, r.topAfter) << r.count << " " << r.row;
+    EXPECT_EQ(float(bar.scale.y), r.count > 1 ? 0.0f : 1.0f) << r.count << " " << r.row;
+    EXPECT_EQ(float(bar.size.y), 24.0f);
   }
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{0, 0, 0}));
   SetSearch({Result(5)});

@@ -61,9 +61,8 @@ class LobbyStateTest : public SessionServices<SessionTest> {
     Flow().flowArgF = 1;
     InstallVoiceBank();
     SignInActivePad();
-    for (GuestAddr a :
-         {SetPrimaryVec2XAddress, Widget::SetInputEnabledAddress, Widget::ForceState5Address,
-          Widget::RequestState3Address, BuildMenuPanelLayoutAddress}) {
+    for (GuestAddr a : {Widget::SetInputEnabledAddress, Widget::ForceState5Address,
+                        Widget::RequestState3Address, BuildMenuPanelLayoutAddress}) {
       Fake(a, [](rex::Guest) {});
     }
     g().set_u32(kInputDelayDefault, 3);

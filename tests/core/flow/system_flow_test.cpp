@@ -3,6 +3,7 @@
 #include "core/flow/flow_state_steps.h"
 #include "core/flow/system_flow.h"
 #include "core/graphics/graphics_object.h"
+#include "core/image_constants.h"
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
 #include "core/system/user_signin.h"
@@ -250,6 +251,27 @@ TEST_F(SystemFlowTest, ConstructionAndDestruction) {
   EXPECT_EQ(heap().BlockSize(heap_text), 0u);
   EXPECT_EQ(stl::WString::Capacity(g(), text), 7u);
   EXPECT_EQ(stl::WString::Length(g(), text), 0u);
+}
+
+// The constructor builds the two dialogs' lists: with no lines in their maps, a spacer and the two
+// choices each; the first dialog's lines are tinted (its spacer takes their colour), the second's
+// white.
+TEST_F(SystemFlowTest, ConstructionBuildsTheTintedAndThePlainDialog) {
+  image().F32(addr::kHalf, 0.5f);
+  SystemFlow::Construct(g(), flow_);
+  struct Dialog {
+    size_t member;
+    float lineGreen;
+  };
+  for (const Dialog& d : {Dialog{offsetof(SystemFlow, flowPanelC), 0.5f},
+                          Dialog{offsetof(SystemFlow, flowPanelD), 1.0f}}) {
+    const MenuWidget& m = g().ref<MenuWidget>(flow_ + uint32_t(d.member));
+    ASSERT_EQ((m.items.last - m.items.first) / sizeof(TextItem), 3u) << d.member;
+    const TextItem& spacer = g().ref<TextItem>(m.items.first);
+    EXPECT_EQ(float(spacer.colour.g), d.lineGreen) << d.member;
+    EXPECT_EQ(m.selectableCount, 2) << d.member << ": the two choices";
+  }
+  SystemFlow::Destruct(g(), flow_);
 }
 
 TEST_F(SystemFlowTest, TextItemStringsAreReleasedInlineOrOnTheHeap) {

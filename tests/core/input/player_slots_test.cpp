@@ -3,6 +3,9 @@
 #include "core/session/session_service.h"
 
 #include "core/timing/state_latch.h"
+#include "rex/ppc/guest_ptr.h"
+#include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/stage.h"
 #include "tests/core/input/input_fixture.h"
 
 namespace qf::test {
@@ -42,6 +45,23 @@ TEST_F(PlayerSlots, MembershipResetsReturnTheLatchToIdle) {
   EXPECT_EQ(latch.current, 0);
   EXPECT_EQ(g().u16(kAckAMask), 0xFFF) << "the answers stay";
   EXPECT_EQ(IsSyncReady(g()), 1);
+}
+
+// The scenes' session barrier, while the session plays: every run marks the local members as
+// answered (what the membership step waits for), and the barrier passes once the sync is ready.
+TEST_F(PlayerSlots, TheSessionBarrierMarksTheLocalMembersAnsweredUntilTheSyncIsReady) {
+  SetSessionState(kSessionStatePlaying);
+  SetMembers(3, 0b101);
+  const GuestAddr scene = Alloc(sizeof(GamePlayScene));
+  const GuestAddr phase = rex::AddrOf(scene, &GamePlayScene::phase);
+  StateLatchInit(g(), phase, 4);
+  EXPECT_EQ(AdvanceSceneStepUnlessSessionWait(g(), scene), 1u);
+  EXPECT_EQ(g().u16(kAckAMask), 0b101);
+  EXPECT_EQ(g().u16(kProfiledMask), 0b101);
+  EXPECT_EQ(g().ref<StateLatch>(phase).pending, 4) << "the barrier holds";
+  g().set_u8(kSyncReadyFlag, 1);
+  EXPECT_EQ(AdvanceSceneStepUnlessSessionWait(g(), scene), 0u);
+  EXPECT_EQ(g().ref<StateLatch>(phase).pending, 5);
 }
 
 TEST_F(PlayerSlots, InputDelaySettingIsClamped) {

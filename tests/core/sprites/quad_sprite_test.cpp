@@ -136,6 +136,42 @@ TEST_F(QuadSprites, FreshLinesAndTrianglesAreWhiteAtUnitWidthAndScale) {
   EXPECT_EQ(heap().BlockSize(heap_quad), 0u);
 }
 
+// Each kind's own class table, as the program binds it over the image's words, answers the draw
+// lists: slot 6 builds the kind's vertices, the dispatch draws it in its layer through slot 0 with
+// the kind's primitive and vertex count, and slots 3 and 4 keep it out of both pass lists.
+TEST_F(QuadSprites, EveryKindDrawsFromTheDrawListsThroughItsClassTable) {
+  struct Kind {
+    const char* name;
+    GuestAddr (*construct)(rex::Guest, GuestAddr);
+    uint32_t size, primitive, vertices;
+  };
+  const Kind kinds[] = {
+      {"A", &QuadSpriteA::Construct, sizeof(QuadSpriteA), d3d::kPrimRectList, 3},
+      {"B", &QuadSpriteB::Construct, sizeof(QuadSpriteB), d3d::kPrimQuadList, 16},
+      {"C", &QuadSpriteC::Construct, sizeof(QuadSpriteC), d3d::kPrimLineList, 2},
+      {"D", &QuadSpriteD::Construct, sizeof(QuadSpriteD), d3d::kPrimLineStrip, 5},
+      {"E", &QuadSpriteE::Construct, sizeof(QuadSpriteE), d3d::kPrimTriangleList, 3},
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    d3d::Recording().Clear();
+    GuestAddr q = Alloc(k.size);
+    k.construct(g(), q);
+    View<QuadSpriteHeader>(q).layer = 3;
+    // A sentinel the build overwrites: every fresh kind builds vertex 0 near the origin.
+    View<QuadSpriteA>(q).vertex[0].x = 77.0f;
+    rex::CallVirtual(g(), q, kQuadSpriteSlotBuildVertices);
+    EXPECT_NE(View<QuadSpriteA>(q).vertex[0].x.get(), 77.0f) << "slot 6 builds the vertices";
+    RegisterDrawable(g(), q);
+    EXPECT_EQ(ListCount(gfx::kFirstPassList), 0u);
+    EXPECT_EQ(ListCount(gfx::kSecondPassList), 0u);
+    DrawDispatch(g());
+    ASSERT_EQ(rec().draws().size(), 1u);
+    EXPECT_EQ(rec().draws()[0].primitive, k.primitive);
+    EXPECT_EQ(rec().draws()[0].vertex_count, k.vertices);
+  }
+}
+
 TEST_F(QuadSprites, RectangleKindsBuildWholePixelVertices) {
   GuestAddr a = Alloc(sizeof(QuadSpriteA)), d = Alloc(sizeof(QuadSpriteD));
   QuadSpriteA::Construct(g(), a);

@@ -8,6 +8,7 @@
 #include "game_functions.h"
 #include "platform/guest_addresses.h"
 #include "platform/platform_functions.h"
+#include "tests/support/class_table_words.h"
 
 namespace qf::test {
 
@@ -40,9 +41,7 @@ DrawTest::DrawTest() {
   RegisterPlatformFunctions();
   for (const auto& r : kGameFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
   image().U32(addr::kDefaultCallbackTable, CountdownTickAddress);
-  for (const auto& t : kQuadSpriteTables) {
-    for (uint32_t s = 0; s < t.slots.size(); ++s) image().U32(t.table + 4 * s, Answer(t.slots[s]));
-  }
+  PlantDrawnClasses(kQuadSpriteClasses);
   image().F32(addr::kScreenWidth, 1280.0f);
   image().F32(addr::kScreenHeight, 720.0f);
   image().F32(addr::kHalf, 0.5f);
@@ -55,6 +54,11 @@ DrawTest::DrawTest() {
   InitDrawLayerLists(g());
   InitDrawPassLists(g());
   d3d::Recording().Clear();
+}
+
+void DrawTest::PlantDrawnClasses(std::span<const rex::ClassTable* const> classes) {
+  PlantClassTableWords(image(), classes, drawn_class_words_, kFirstFixtureClassSlotWord);
+  BindClasses();
 }
 
 rex::GuestAddr DrawTest::Answer(rex::GuestFunction fn) {

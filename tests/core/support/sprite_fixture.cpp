@@ -14,9 +14,7 @@
 namespace qf::test {
 
 SpriteTest::SpriteTest() {
-  for (const auto& t : kFrameSpriteTables) {
-    for (uint32_t s = 0; s < t.slots.size(); ++s) image().U32(t.table + 4 * s, Answer(t.slots[s]));
-  }
+  PlantDrawnClasses(kFrameSpriteClasses);
   // A Gaussian: exp(-r / (2 sigma^2)) / sqrt(2 pi sigma^2).
   image().F32(addr::kMinusOne, -1.0f);
   image().F32(addr::kKernelFactor, 2.0f);

@@ -1,8 +1,9 @@
 // The fixture of the sprite and composition tests: the drawing fixture (a recording device wired
-// into the graphics area, the game's function entries, the quad sprite tables) plus the frame
-// sprite tables at their image addresses, the image constants of the composition pass and the
-// kernels seeded with the values of a Gaussian (mirror factor -1, kernel factor 2, normalisation
-// 2 pi and pi), and the graphics-area textures and targets the composition pass reads.
+// into the graphics area, the game's function entries, the quad sprite classes) plus the frame
+// sprite classes bound over words planted in their image tables, the image constants of the
+// composition pass and the kernels seeded with the values of a Gaussian (mirror factor -1, kernel
+// factor 2, normalisation 2 pi and pi), and the graphics-area textures and targets the composition
+// pass reads.
 #pragma once
 
 #include <array>

@@ -107,6 +107,7 @@
 #include "ui/menus/save_data_panel.h"
 #include "ui/panels/extras_panels.h"
 #include "ui/panels/join_panel.h"
+#include "ui/panels/lobby_lists.h"
 #include "ui/panels/lobby_option_menus.h"
 #include "ui/panels/message_panel.h"
 #include "ui/panels/ranking_panels.h"
@@ -634,7 +635,7 @@ constexpr FamilyTable kWidgetFamily[] = {
     // The system flow's menus and panels: the plain list, its two panels, the session prompt, the
     // dialog view and the message panel store their tables over the menu's.
     {PlainMenu::kVTable, MenuWidget::kVTable, kMenuWords},
-    {FlowPanelF::kVTable, MenuWidget::kVTable, kMenuWords},
+    {SessionValueList::kVTable, MenuWidget::kVTable, kMenuWords},
     {FlowPanelG::kVTable, MenuWidget::kVTable, kMenuWords},
     {SessionPromptPanel::kVTable, MenuWidget::kVTable, kMenuWords},
     {SystemDialogView::kVTable, MenuWidget::kVTable, kMenuWords},
@@ -1446,15 +1447,6 @@ PlayImage PlantPlayImage(rex::Guest g, rex::Runtime& runtime, ImageBuilder& imag
   image.U32(random_table, RandomGeneratorNextAddress);
   for (rex::GuestAddr gen : {kPrimaryRandomGenerator, kSecondaryRandomGenerator}) {
     g.ref<RandomGenerator>(gen).vtable = random_table;
-  }
-  // The quad sprites' tables hold the routines built for them, each at a code address
-  // of its own.
-  rex::GuestAddr code = kFirstClassSlotWord - 0x1000;
-  for (const auto& t : kQuadSpriteTables) {
-    for (uint32_t s = 0; s < t.slots.size(); ++s, code += 4) {
-      runtime.RegisterFunction(code, t.slots[s]);
-      image.U32(t.table + 4 * s, code);
-    }
   }
   PlantKindRecords(g, runtime, image);
   PlantKindSoundList(runtime, image);

@@ -34,6 +34,7 @@
 #include "tests/core/support/lz_encoder.h"
 #include "tests/core/support/resource_pack_fixture.h"
 #include "tests/scenes/support/draw_list_readers.h"
+#include "tests/support/class_table_words.h"
 #include "tests/world/support/slot_fighter_fixture.h"
 #include "world/fighters/fighter_broadcast.h"
 
@@ -50,13 +51,9 @@ class ArenaTest : public SlotFighterTest {
 
   explicit ArenaTest(std::initializer_list<uint32_t> watched = {}) : SlotFighterTest(watched) {
     image().U32(addr::kDefaultCallbackTable, CountdownTickAddress);
-    for (const auto& t : kQuadSpriteTables) {
-      for (uint32_t s = 0; s < t.slots.size(); ++s) {
-        GuestAddr a = NextFakeAddress();
-        runtime().RegisterFunction(a, t.slots[s]);
-        image().U32(t.table + 4 * s, a);
-      }
-    }
+    // The quad sprites' image tables: the class pass below answers them with the classes' rows.
+    std::map<rex::GuestAddr, rex::GuestAddr> quad_words;
+    PlantClassTableWords(image(), kQuadSpriteClasses, quad_words, kFirstFixtureClassSlotWord);
     image().U32(MessageWindow::kVTable, NextFakeAddress());
     BindClasses();
     image().F32(kSessionNoticeY, kSkipPromptY);

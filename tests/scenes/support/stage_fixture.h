@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "scenes/stage/stage_banner.h"
 #include "tests/core/support/session_services.h"
 #include "tests/core/support/text_draw_fixture.h"
+#include "tests/support/class_table_words.h"
 #include "world/fighters/fighter_progress.h"
 
 namespace qf::test {
@@ -49,13 +51,9 @@ class StageTest : public SessionServices<TextDrawTest> {
 
   StageTest() {
     image().U32(addr::kDefaultCallbackTable, CountdownTickAddress);
-    for (const auto& t : kQuadSpriteTables) {
-      for (uint32_t s = 0; s < t.slots.size(); ++s) {
-        rex::GuestAddr a = NextFakeAddress();
-        runtime().RegisterFunction(a, t.slots[s]);
-        image().U32(t.table + 4 * s, a);
-      }
-    }
+    // The quad sprites' image tables: the class pass below answers them with the classes' rows.
+    std::map<rex::GuestAddr, rex::GuestAddr> quad_words;
+    PlantClassTableWords(image(), kQuadSpriteClasses, quad_words, kFirstFixtureClassSlotWord);
     InitDrawLayerLists(g());
     InitDrawPassLists(g());
     InstallVoiceBank();

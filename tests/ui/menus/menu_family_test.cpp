@@ -226,7 +226,11 @@ TEST_F(MenuFamilyTest, TeardownReleasesTheDisplaysThenThePicturesLastFirst) {
   EXPECT_EQ(released, expected);
 }
 
+// Destroyed through its class's deleting-destructor slot, as an owner that deletes it does.
 TEST_F(MenuFamilyTest, TeardownUndoesEveryMemberAndDestroyFreesOnBitZero) {
+  image().U32(DecoratedMenuWidget::kVTable + 4 * Widget::kSlotDeletingDestructor,
+              NextFakeAddress());
+  BindClasses();
   for (uint32_t flags : {0u, 1u}) {
     GuestAddr menu = heap().Alloc(sizeof(DecoratedMenuWidget));
     ASSERT_NE(menu, 0u);
@@ -239,7 +243,7 @@ TEST_F(MenuFamilyTest, TeardownUndoesEveryMemberAndDestroyFreesOnBitZero) {
       stl::VectorAppend(g(), steps, Alloc(8), 8);
     }
     size_t live = heap().live_blocks();
-    EXPECT_EQ(DecoratedMenuWidget::Destroy(g(), menu, flags), menu);
+    EXPECT_EQ(rex::CallVirtual<GuestAddr>(g(), menu, Widget::kSlotDeletingDestructor, flags), menu);
     // The eight step lists, the items' storage, their string and the ids' storage go; bit 0
     // frees the object too.
     EXPECT_EQ(heap().live_blocks(), live - 11 - flags) << flags;

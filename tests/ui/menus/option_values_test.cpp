@@ -139,12 +139,18 @@ TEST_F(OptionValuesTest, TheStorageAndHintNotesShowTheirSecondLinesInTheirOwnTin
   }
   ListWidgetRebuildLayout(g(), menu);
   GuestAddr text = AddrOf(menu, &Widget::primaryText);
+  // The menu's description step, as the menu draw reaches it through the class's table.
+  auto describe_as = [&](const rex::ClassTable& cls) {
+    W(menu).vtable = rex::ClassTableAddress(g(), cls);
+    ASSERT_NE(W(menu).vtable, 0u) << cls.name;
+    rex::CallVirtual(g(), menu, MenuWidget::kSlotDrawDescription);
+  };
   W(menu).selectedIndex = 2;
-  StorageNoteMenu::DrawDescription(g(), menu);
+  describe_as(kStorageNoteMenuClass);
   EXPECT_TRUE(QueuedOn(text).empty()) << "an entry without help draws nothing";
 
   W(menu).selectedIndex = 3;
-  HintNoteMenu::DrawDescription(g(), menu);
+  describe_as(kHintNoteMenuClass);
   auto nodes = QueuedOn(text);
   ASSERT_EQ(nodes.size(), 2u);
   EXPECT_EQ(nodes[0].text, u"help");

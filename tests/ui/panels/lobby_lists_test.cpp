@@ -1,3 +1,4 @@
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/guest_addresses.h"
 #include "platform/net/xsession.h"
 #include "rex/ppc/guest_ptr.h"
+#include "tests/support/class_table_words.h"
 #include "tests/ui/panels/lobby_panels_fixture.h"
 #include "ui/panels/dialog_lists.h"
 #include "ui/panels/lobby_lists.h"
@@ -142,6 +144,31 @@ TEST_F(LobbyListsTest, SettingsSteps) {
   EXPECT_EQ(Side(&OptionToggleStep, o, 1, kLeft), Played{0});
   EXPECT_EQ(S().noConfirmation, 0);
   EXPECT_EQ(Draw(&OptionToggleDrawLine, o, 1), (Texts{Named(0, 59, 0), u">"}));
+}
+
+// The system flow's session value list reaches its step, its widths and its value column through
+// its class's table, as the menu's input and draw do.
+TEST_F(LobbyListsTest, TheSessionValueListsTableStepsMeasuresAndDrawsItsValues) {
+  std::map<GuestAddr, GuestAddr> words;
+  const rex::ClassTable* const classes[] = {&kSessionValueListClass};
+  EXPECT_EQ(PlantClassTableWords(image(), classes, words), 3u);
+  BindClasses();
+  GuestAddr v = New(sizeof(SessionValueList));
+  BuildSessionValueItems(g(), v);
+  W(v).vtable = SessionValueList::kVTable;
+  auto step = [](rex::Guest g, GuestAddr m) {
+    rex::CallVirtual(g, m, Widget::kSlotHandleOtherInput);
+  };
+  EXPECT_EQ(Side(step, v, 1, kRight), Played{0});
+  EXPECT_EQ(uint32_t(g().ref<SessionValueList>(v).valueB), 2u);
+  const auto& widths = g().ref<SessionValueList>(v).valueWidths;
+  EXPECT_EQ(rex::CallVirtual<float>(g(), v, Widget::kSlotGetValueWidth, 0), float(widths[0]));
+  EXPECT_EQ(rex::CallVirtual<float>(g(), v, Widget::kSlotGetValueWidth, 1), float(widths[1]));
+  EXPECT_EQ(rex::CallVirtual<float>(g(), v, Widget::kSlotGetValueWidth, 2), 0.0f);
+  Drawn(v);
+  GuestAddr row = Row();
+  rex::CallVirtual(g(), v, Widget::kSlotDrawRowValue, row, row + 16, 1);
+  EXPECT_EQ(Drawn(v), (Texts{u"2", u"<", u">"}));
 }
 
 TEST_F(LobbyListsTest, SessionValues) {

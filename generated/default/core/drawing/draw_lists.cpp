@@ -636,12 +636,12 @@ namespace {
 }
 }  // namespace
 
-void RegisterDrawable(Guest g, GuestAddr drawable) {
+void RegisterDrawableImpl(Guest g, GuestAddr drawable) {
   RegisterAtBack(g, drawable);
 }
 
-void RegisterDrawableImpl(Guest g, GuestAddr drawable) {
-  RegisterAtBack(g, drawable);
+void RegisterDrawable(Guest g, GuestAddr drawable) {
+  RegisterDrawableImpl(g, drawable);
 }
 
 void RegisterDrawableFront(Guest g, GuestAddr drawable) {

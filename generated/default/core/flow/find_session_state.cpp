@@ -199,7 +199,8 @@ uint32_t StepResultList(Guest g, GuestAddr flow, bool entered) {
         MoveListRow(f.flowResultSelected, f.flowResultTop, n, (pressed & kFlowButtonNext) != 0);
     f.flowResultSelected = m.row;
     f.flowResultTop = m.top;
-    SetPrimaryVec2X(g, FlowMember(flow, offsetof(SystemFlow, flowSprites)), GetFloatConstantB(g));
+    UiSpriteTriple::SetBarScaleY(g, FlowMember(flow, offsetof(SystemFlow, flowSprites)),
+                                 GetFloatConstantB(g));
     return 1;
   }
   uint32_t row = f.flowResultSelected;

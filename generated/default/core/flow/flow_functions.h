@@ -127,7 +127,6 @@ inline constexpr auto kFlowFunctions =
 inline constexpr auto kFlowClassTables = std::to_array<const rex::ClassTable*>({
     &kSystemFlowClass,
     &kPlainMenuClass,
-    &kFlowPanelFClass,
     &kFlowPanelGClass,
     &kSystemDialogViewClass,
 });

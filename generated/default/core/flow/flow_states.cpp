@@ -89,7 +89,8 @@ uint32_t SystemFlow::RunState7(Guest g, GuestAddr flow) {
     f.flowListTop = m.top;
     if (m.row == old) return 1;
     PlaySound(g, kSoundMove);
-    SetPrimaryVec2X(g, FlowMember(flow, offsetof(SystemFlow, flowSprites)), GetFloatConstantB(g));
+    UiSpriteTriple::SetBarScaleY(g, FlowMember(flow, offsetof(SystemFlow, flowSprites)),
+                                 GetFloatConstantB(g));
     return 1;
   }
   uint32_t key = ListKey(g, flow, f.flowListSelected);

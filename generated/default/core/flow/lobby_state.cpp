@@ -143,7 +143,8 @@ void MoveSelection(Guest g, GuestAddr flow, uint32_t pressed) {
   if (moved > count - 1) moved = 0;
   if (moved < 0) moved = count - 1;
   f.flowSelectedMember = moved;
-  SetPrimaryVec2X(g, FlowMember(flow, offsetof(SystemFlow, flowSprites)), GetFloatConstantB(g));
+  UiSpriteTriple::SetBarScaleY(g, FlowMember(flow, offsetof(SystemFlow, flowSprites)),
+                               GetFloatConstantB(g));
 }
 
 uint32_t StepLobby(Guest g, GuestAddr flow) {

@@ -83,7 +83,9 @@ GuestAddr SystemFlow::Construct(Guest g, GuestAddr flow) {
   ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flowPanelC)), PlainMenu::kVTable);
   ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flowPanelD)), PlainMenu::kVTable);
   MessagePanel::Construct(g, FlowMember(flow, offsetof(SystemFlow, flowPanelE)));
-  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flowPanelF)), FlowPanelF::kVTable);
+  // FlowPanelF is the session value list, whose class its own module declares.
+  static_assert(sizeof(SystemFlow::flowPanelF) == sizeof(SessionValueList));
+  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flowPanelF)), SessionValueList::kVTable);
   ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flowPanelG)), FlowPanelG::kVTable);
   GuestAddr sprites = FlowMember(flow, offsetof(SystemFlow, flowSprites));
   UiSpriteTriple::Construct(g, sprites);
@@ -146,10 +148,10 @@ GuestAddr SystemFlow::Construct(Guest g, GuestAddr flow) {
   BuildMenuPanelLayout(g, FlowMember(flow, offsetof(SystemFlow, flowView)), kDialogViewLayout);
   PanelBuildItemsFromTableJ(g, FlowMember(flow, offsetof(SystemFlow, flowPanelA)));
   PanelBuildItemsFromTableK(g, FlowMember(flow, offsetof(SystemFlow, flowPanelB)));
-  BuildFlowPanelC(g, FlowMember(flow, offsetof(SystemFlow, flowPanelC)));
-  BuildFlowPanelD(g, FlowMember(flow, offsetof(SystemFlow, flowPanelD)));
-  BuildFlowPanelE(g, FlowMember(flow, offsetof(SystemFlow, flowPanelE)));
-  BuildFlowPanelF(g, FlowMember(flow, offsetof(SystemFlow, flowPanelF)));
+  BuildTintedDialogItems(g, FlowMember(flow, offsetof(SystemFlow, flowPanelC)));
+  BuildPlainDialogItems(g, FlowMember(flow, offsetof(SystemFlow, flowPanelD)));
+  MessagePanel::BuildItems(g, FlowMember(flow, offsetof(SystemFlow, flowPanelE)));
+  BuildSessionValueItems(g, FlowMember(flow, offsetof(SystemFlow, flowPanelF)));
   BuildSessionMenuItemsB(g, FlowMember(flow, offsetof(SystemFlow, flowPanelG)));
 
   float line = rex::ppc::MulAddS(FontGetLineHeight(g, text_a), g.f32(text_a + kTextScaleY),

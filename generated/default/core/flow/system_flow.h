@@ -204,11 +204,8 @@ static_assert(sizeof(SystemFlow) == 107768);
 // The classes whose tables the flow's constructor stores over the MenuWidget base's of its menus
 // (a MenuWidget's view; no host rows).
 struct PlainMenu : TableOnlyClass<0x82017570> {};
-struct FlowPanelF : TableOnlyClass<0x820175E0> {};
 struct FlowPanelG : TableOnlyClass<0x82089898> {};
 inline constexpr rex::ClassTable kPlainMenuClass{.name = "PlainMenu", .image = PlainMenu::kVTable};
-inline constexpr rex::ClassTable kFlowPanelFClass{.name = "FlowPanelF",
-                                                  .image = FlowPanelF::kVTable};
 inline constexpr rex::ClassTable kFlowPanelGClass{.name = "FlowPanelG",
                                                   .image = FlowPanelG::kVTable};
 // The profile record that session event 4 delivers (524 bytes).

@@ -62,17 +62,6 @@ bool UsableRecord(Guest g, GuestAddr sprite, int32_t frame, GuestAddr& record) {
   return ok;
 }
 
-void ConstructBase(Guest g, GuestAddr sprite) {
-  auto& s = g.ref<FrameSprite>(sprite);
-  s.vtable = FrameSprite::kVTable;
-  s.layer = 0;
-  s.sortKey = 0;
-  s.layer = 5;
-  ResourceNodeInit(g, AddrOf(sprite, &FrameSprite::image));
-  ResourceNodeInit(g, AddrOf(sprite, &FrameSprite::palette));
-  FrameSpriteInitCommon(g, sprite);
-}
-
 void ReleaseBoth(Guest g, GuestAddr sprite) {
   ReleaseResourceNode(g, AddrOf(sprite, &FrameSprite::palette));
   ReleaseResourceNode(g, AddrOf(sprite, &FrameSprite::image));
@@ -99,7 +88,14 @@ void PrepareDraw(Guest g, GuestAddr sprite) {
 // --- FrameSprite ------------------------------------------------------------------------------
 
 GuestAddr FrameSprite::Construct(Guest g, GuestAddr sprite) {
-  ConstructBase(g, sprite);
+  auto& s = g.ref<FrameSprite>(sprite);
+  s.vtable = FrameSprite::kVTable;
+  s.layer = 0;
+  s.sortKey = 0;
+  s.layer = 5;
+  ResourceNodeInit(g, AddrOf(sprite, &FrameSprite::image));
+  ResourceNodeInit(g, AddrOf(sprite, &FrameSprite::palette));
+  FrameSpriteInitCommon(g, sprite);
   return sprite;
 }
 
@@ -208,11 +204,6 @@ GuestAddr FrameSprite::CurrentFrameRecord(Guest g, GuestAddr sprite) {
   return s.records + sizeof(FrameRecord) * uint32_t(s.frame.get());
 }
 
-void FrameSprite::Nothing(Guest g, GuestAddr sprite) {}
-uint8_t FrameSprite::NotInPass(Guest g, GuestAddr sprite) {
-  return 0;
-}
-
 void SetFrameFromTable(Guest g, GuestAddr sprite, uint32_t index) {
   auto& s = g.ref<FrameSprite>(sprite);
   if (!s.block) {
@@ -241,7 +232,7 @@ void FrameSpriteApplyStates(Guest g, GuestAddr sprite) {
 // --- FrameSpriteRect --------------------------------------------------------------------------
 
 GuestAddr FrameSpriteRect::Construct(Guest g, GuestAddr sprite) {
-  ConstructBase(g, sprite);
+  FrameSprite::Construct(g, sprite);
   auto& r = g.ref<FrameSpriteRect>(sprite);
   r.base.vtable = FrameSpriteRect::kVTable;
   float hi = g.f32(addr::kCoordHigh);
@@ -291,7 +282,7 @@ void FrameSpriteRect::Draw(Guest g, GuestAddr sprite) {
 // --- FrameSpriteStrip -------------------------------------------------------------------------
 
 GuestAddr FrameSpriteStrip::Construct(Guest g, GuestAddr sprite) {
-  ConstructBase(g, sprite);
+  FrameSprite::Construct(g, sprite);
   auto& s = g.ref<FrameSpriteStrip>(sprite);
   s.base.vtable = FrameSpriteStrip::kVTable;
   s.vertices = {};
@@ -343,31 +334,5 @@ void FrameSpriteStrip::Draw(Guest g, GuestAddr sprite) {
   d3d::D3DDevice_DrawVerticesUP(g, GetD3DDevice(g), d3d::kPrimTriangleStrip, count,
                                 g.ref<Vector16>(list).first, sizeof(SpriteVertex));
 }
-
-// --- Virtual tables ---------------------------------------------------------------------------
-
-namespace {
-template <auto F>
-constexpr rex::GuestFunction E() {
-  return &rex::GuestEntry<F>;
-}
-constexpr auto kNothing = E<&FrameSprite::Nothing>();
-constexpr auto kNotInPass = E<&FrameSprite::NotInPass>();
-constexpr auto kAttach = E<&FrameSprite::AttachData>();
-constexpr auto kLoad = E<&FrameSprite::LoadFile>();
-constexpr auto kDelete = E<&FrameSprite::DeletingDestructor>();
-}  // namespace
-
-const std::array<FrameSpriteTableImage, 3> kFrameSpriteTables = {{
-    {FrameSprite::kVTable,
-     {kNothing, kNothing, kNothing, kNotInPass, kNotInPass, kDelete, kAttach, kLoad, kNothing}},
-    {FrameSpriteRect::kVTable,
-     {E<&FrameSpriteRect::Draw>(), kNothing, kNothing, kNotInPass, kNotInPass, kDelete, kAttach,
-      kLoad, E<&FrameSpriteRect::BuildVertices>()}},
-    {FrameSpriteStrip::kVTable,
-     {E<&FrameSpriteStrip::Draw>(), kNothing, kNothing, kNotInPass, kNotInPass,
-      E<&FrameSpriteStrip::DeletingDestructor>(), kAttach, kLoad,
-      E<&FrameSpriteStrip::BuildVertices>()}},
-}};
 
 }  // namespace qf

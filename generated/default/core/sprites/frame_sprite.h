@@ -108,10 +108,6 @@ struct FrameSprite {
   static void SetFrame(Guest g, GuestAddr sprite, int32_t frame);
   // The current FrameRecord, or 0.
   QF_STATIC_ROUTINE(0x824212A8, GuestAddr, CurrentFrameRecord, GuestAddr sprite);
-  // Slots with nothing to do (the pass draws; slots 0 and 8 of the base table) and the pass-list
-  // queries (frame sprites join no pass list).
-  static void Nothing(Guest g, GuestAddr sprite);
-  static uint8_t NotInPass(Guest g, GuestAddr sprite);
 };
 static_assert(offsetof(FrameSprite, image) == 12);
 static_assert(offsetof(FrameSprite, palette) == 24);
@@ -121,8 +117,6 @@ static_assert(offsetof(FrameSprite, block) == 120);
 static_assert(offsetof(FrameSprite, frame) == 136);
 static_assert(offsetof(FrameSprite, originY) == 152);
 static_assert(sizeof(FrameSprite) == 156);
-inline constexpr rex::ClassTable kFrameSpriteClass{.name = "FrameSprite",
-                                                   .image = FrameSprite::kVTable};
 
 // Colours, material defaults (clamped bilinear, alpha blend, cull 0, viewport on, presets C 2 and
 // B 1), no block and no frame.
@@ -157,8 +151,6 @@ static_assert(offsetof(FrameSpriteRect, flipX) == 172);
 static_assert(offsetof(FrameSpriteRect, vertex) == 176);
 static_assert(offsetof(FrameSpriteRect, uvTopLeft) == 224);
 static_assert(sizeof(FrameSpriteRect) == 240);
-inline constexpr rex::ClassTable kFrameSpriteRectClass{.name = "FrameSpriteRect",
-                                                       .image = FrameSpriteRect::kVTable};
 
 // A spine point the owner appends: {x, y, u, w}, w being how far the ribbon rises above the
 // point as a fraction of the frame height.
@@ -183,15 +175,42 @@ struct FrameSpriteStrip {
 static_assert(offsetof(FrameSpriteStrip, spine) == 172);
 static_assert(offsetof(FrameSpriteStrip, vRaised) == 188);
 static_assert(sizeof(FrameSpriteStrip) == 196);
-inline constexpr rex::ClassTable kFrameSpriteStripClass{.name = "FrameSpriteStrip",
-                                                        .image = FrameSpriteStrip::kVTable};
 
-// What the three virtual tables of the image hold, slot by slot (the table words are image data:
-// the guest addresses of these routines), for tools and tests that lay the tables out.
-struct FrameSpriteTableImage {
-  GuestAddr table;
-  std::array<rex::GuestFunction, 9> slots;
+// The frame sprites' classes. Every table has nine slots: 0 the kind's Draw, 1 to 4 the pass-list
+// operations (a frame sprite joins no pass list, as a quad joins none: the quads' routines answer
+// them), 5 the kind's deleting destructor, 6 AttachData, 7 LoadFile, 8 the kind's vertex build; the
+// base table answers 0 and 8 with nothing.
+template <auto Draw, auto DeletingDestructor, auto BuildVertices>
+inline constexpr rex::SlotRow kFrameSpriteSlots[] = {
+    QF_SLOT_RAW(Drawable::kSlotDraw, &rex::GuestEntry<Draw>),
+    QF_SLOT(Drawable::kSlotDrawFirstPass, QuadSprite::Nothing),
+    QF_SLOT(Drawable::kSlotDrawSecondPass, QuadSprite::Nothing),
+    QF_SLOT(Drawable::kSlotInFirstPass, QuadSprite::NotInPass),
+    QF_SLOT(Drawable::kSlotInSecondPass, QuadSprite::NotInPass),
+    QF_SLOT_RAW(FrameSprite::kSlotDeletingDestructor, &rex::GuestEntry<DeletingDestructor>),
+    QF_SLOT(FrameSprite::kSlotAttachData, FrameSprite::AttachData),
+    QF_SLOT(FrameSprite::kSlotLoadFile, FrameSprite::LoadFile),
+    QF_SLOT_RAW(FrameSprite::kSlotBuildVertices, &rex::GuestEntry<BuildVertices>),
 };
-extern const std::array<FrameSpriteTableImage, 3> kFrameSpriteTables;
+inline constexpr rex::ClassTable kFrameSpriteClass{
+    .name = "FrameSprite",
+    .image = FrameSprite::kVTable,
+    .rows = kFrameSpriteSlots<&QuadSprite::Nothing, &FrameSprite::DeletingDestructor,
+                              &QuadSprite::Nothing>};
+inline constexpr rex::ClassTable kFrameSpriteRectClass{
+    .name = "FrameSpriteRect",
+    .image = FrameSpriteRect::kVTable,
+    .rows = kFrameSpriteSlots<&FrameSpriteRect::Draw, &FrameSprite::DeletingDestructor,
+                              &FrameSpriteRect::BuildVertices>};
+inline constexpr rex::ClassTable kFrameSpriteStripClass{
+    .name = "FrameSpriteStrip",
+    .image = FrameSpriteStrip::kVTable,
+    .rows = kFrameSpriteSlots<&FrameSpriteStrip::Draw, &FrameSpriteStrip::DeletingDestructor,
+                              &FrameSpriteStrip::BuildVertices>};
+inline constexpr auto kFrameSpriteClasses = std::to_array<const rex::ClassTable*>({
+    &kFrameSpriteClass,
+    &kFrameSpriteRectClass,
+    &kFrameSpriteStripClass,
+});
 
 }  // namespace qf

@@ -157,8 +157,8 @@ void QuadSprite::ApplyStates(Guest g, GuestAddr quad) {
   ApplyMaterialPresets(g, material, 0);
 }
 
-void QuadSprite::Nothing(Guest g, GuestAddr quad) {}
-uint8_t QuadSprite::NotInPass(Guest g, GuestAddr quad) {
+void QuadSprite::Nothing(Guest g, GuestAddr drawable) {}
+uint8_t QuadSprite::NotInPass(Guest g, GuestAddr drawable) {
   return 0;
 }
 
@@ -361,37 +361,5 @@ void QuadSpriteE::BuildVertices(Guest g, GuestAddr quad) {
 void QuadSpriteE::Draw(Guest g, GuestAddr quad) {
   DrawQuad(g, GuestPtr<QuadSpriteE>(quad), d3d::kPrimTriangleList);
 }
-
-// --- Virtual tables ----------------------------------------------------------------------
-
-namespace {
-template <auto F>
-constexpr rex::GuestFunction E() {
-  return &rex::GuestEntry<F>;
-}
-constexpr auto kNothing = E<&QuadSprite::Nothing>();
-constexpr auto kNotInPass = E<&QuadSprite::NotInPass>();
-constexpr auto kDelete = E<&QuadSprite::DeletingDestructor>();
-}  // namespace
-
-const std::array<QuadSpriteTableImage, 6> kQuadSpriteTables = {{
-    {QuadSprite::kVTable,
-     {kNothing, kNothing, kNothing, kNotInPass, kNotInPass, kDelete, kNothing}},
-    {QuadSpriteA::kVTable,
-     {E<&QuadSpriteA::Draw>(), kNothing, kNothing, kNotInPass, kNotInPass, kDelete,
-      E<&QuadSpriteA::BuildVertices>()}},
-    {QuadSpriteB::kVTable,
-     {E<&QuadSpriteB::Draw>(), kNothing, kNothing, kNotInPass, kNotInPass, kDelete,
-      E<&QuadSpriteB::BuildVertices>()}},
-    {QuadSpriteC::kVTable,
-     {E<&QuadSpriteC::Draw>(), kNothing, kNothing, kNotInPass, kNotInPass, kDelete,
-      E<&QuadSpriteC::BuildVertices>()}},
-    {QuadSpriteD::kVTable,
-     {E<&QuadSpriteD::Draw>(), kNothing, kNothing, kNotInPass, kNotInPass, kDelete,
-      E<&QuadSpriteD::BuildVertices>()}},
-    {QuadSpriteE::kVTable,
-     {E<&QuadSpriteE::Draw>(), kNothing, kNothing, kNotInPass, kNotInPass, kDelete,
-      E<&QuadSpriteE::BuildVertices>()}},
-}};
 
 }  // namespace qf

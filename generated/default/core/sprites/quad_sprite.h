@@ -71,10 +71,11 @@ struct QuadSprite {
   static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;
   // Sets the sampler, blend and draw states of the material block and selects its presets.
   static void ApplyStates(Guest g, GuestAddr quad);
-  // Slots with nothing to do: the pass draws of every kind, and slots 0 and 6 of the base table.
-  static void Nothing(Guest g, GuestAddr quad);
-  // Slots 3 and 4: quads join no pass list.
-  static uint8_t NotInPass(Guest g, GuestAddr quad);
+  // Slots with nothing to do: the pass draws of every kind (and of every frame sprite), and slots
+  // 0 and 6 of the base table.
+  static void Nothing(Guest g, GuestAddr drawable);
+  // Slots 3 and 4: quads (and frame sprites) join no pass list.
+  static uint8_t NotInPass(Guest g, GuestAddr drawable);
 };
 static_assert(sizeof(QuadSprite) == 80);
 
@@ -161,19 +162,43 @@ struct QuadSpriteE {
 };
 static_assert(offsetof(QuadSpriteE, scale) == 132);
 static_assert(sizeof(QuadSpriteE) == 136);
-// The quads' classes (no host rows: kQuadSpriteTables below says what their slots hold).
-inline constexpr rex::ClassTable kQuadSpriteClass{.name = "QuadSprite",
-                                                  .image = QuadSprite::kVTable};
-inline constexpr rex::ClassTable kQuadSpriteAClass{.name = "QuadSpriteA",
-                                                   .image = QuadSpriteA::kVTable};
-inline constexpr rex::ClassTable kQuadSpriteBClass{.name = "QuadSpriteB",
-                                                   .image = QuadSpriteB::kVTable};
-inline constexpr rex::ClassTable kQuadSpriteCClass{.name = "QuadSpriteC",
-                                                   .image = QuadSpriteC::kVTable};
-inline constexpr rex::ClassTable kQuadSpriteDClass{.name = "QuadSpriteD",
-                                                   .image = QuadSpriteD::kVTable};
-inline constexpr rex::ClassTable kQuadSpriteEClass{.name = "QuadSpriteE",
-                                                   .image = QuadSpriteE::kVTable};
+// The quads' classes. Every table has seven slots: 0 the kind's Draw, 1 to 4 the pass-list
+// operations (quads join no pass list), 5 the deleting destructor, 6 the kind's BuildVertices; the
+// base table answers 0 and 6 with nothing.
+inline constexpr uint32_t kQuadSpriteSlotDeletingDestructor = 5;
+template <auto Draw, auto BuildVertices>
+inline constexpr rex::SlotRow kQuadSpriteSlots[] = {
+    QF_SLOT_RAW(Drawable::kSlotDraw, &rex::GuestEntry<Draw>),
+    QF_SLOT(Drawable::kSlotDrawFirstPass, QuadSprite::Nothing),
+    QF_SLOT(Drawable::kSlotDrawSecondPass, QuadSprite::Nothing),
+    QF_SLOT(Drawable::kSlotInFirstPass, QuadSprite::NotInPass),
+    QF_SLOT(Drawable::kSlotInSecondPass, QuadSprite::NotInPass),
+    QF_SLOT(kQuadSpriteSlotDeletingDestructor, QuadSprite::DeletingDestructor),
+    QF_SLOT_RAW(kQuadSpriteSlotBuildVertices, &rex::GuestEntry<BuildVertices>),
+};
+template <class Kind>
+inline constexpr rex::ClassTable QuadSpriteClass(const char* name) {
+  return {.name = name,
+          .image = Kind::kVTable,
+          .rows = kQuadSpriteSlots<&Kind::Draw, &Kind::BuildVertices>};
+}
+inline constexpr rex::ClassTable kQuadSpriteClass{
+    .name = "QuadSprite",
+    .image = QuadSprite::kVTable,
+    .rows = kQuadSpriteSlots<&QuadSprite::Nothing, &QuadSprite::Nothing>};
+inline constexpr rex::ClassTable kQuadSpriteAClass = QuadSpriteClass<QuadSpriteA>("QuadSpriteA");
+inline constexpr rex::ClassTable kQuadSpriteBClass = QuadSpriteClass<QuadSpriteB>("QuadSpriteB");
+inline constexpr rex::ClassTable kQuadSpriteCClass = QuadSpriteClass<QuadSpriteC>("QuadSpriteC");
+inline constexpr rex::ClassTable kQuadSpriteDClass = QuadSpriteClass<QuadSpriteD>("QuadSpriteD");
+inline constexpr rex::ClassTable kQuadSpriteEClass = QuadSpriteClass<QuadSpriteE>("QuadSpriteE");
+inline constexpr auto kQuadSpriteClasses = std::to_array<const rex::ClassTable*>({
+    &kQuadSpriteClass,
+    &kQuadSpriteAClass,
+    &kQuadSpriteBClass,
+    &kQuadSpriteCClass,
+    &kQuadSpriteDClass,
+    &kQuadSpriteEClass,
+});
 
 // The colour word 0xAARRGGBB of the four floats at `rgba`: each channel times the colour scale
 // constant, truncated to a 64-bit integer (saturating), of which the low byte is kept, so 256
@@ -185,14 +210,5 @@ uint32_t PackColour(Guest g, GuestAddr rgba);
 void SetBlendAlphaAt48(Guest g, GuestAddr quad);
 void SetBlendAdditiveAt48(Guest g, GuestAddr quad);
 QF_ROUTINE(0x824220B8, void, SetBlendSubtractAt48, GuestAddr quad);
-
-// What the virtual tables of the image hold, slot by slot: the table words themselves are image
-// data (the guest addresses of these routines); this says which routine answers each slot, for
-// tools and tests that lay the tables out.
-struct QuadSpriteTableImage {
-  GuestAddr table;
-  std::array<rex::GuestFunction, 7> slots;
-};
-extern const std::array<QuadSpriteTableImage, 6> kQuadSpriteTables;
 
 }  // namespace qf

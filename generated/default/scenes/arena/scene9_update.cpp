@@ -325,7 +325,7 @@ uint32_t Scene9::PhaseSetUpStage(Guest g, GuestAddr scene) {
 uint32_t AdvanceSceneStepUnlessSessionWait(Guest g, GuestAddr scene) {
   StateLatch& phase = g.ref<GamePlayScene>(scene).phase;
   if (SessionServiceIsState6(g)) {
-    MarkLocalMembersGreeted(g);
+    MarkLocalMembersAnswered(g);
     if (!IsSyncReady(g)) return 1;
   }
   phase.pending = int16_t(phase.current + 1);

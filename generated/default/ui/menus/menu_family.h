@@ -64,6 +64,7 @@ inline constexpr rex::SlotRow kSixSpriteMenuWidgetSlots[] = {
     QF_SLOT(Widget::kSlotAfterShoulderInput, SixSpriteMenuWidget::UpdateSprites),
 };
 inline constexpr rex::SlotRow kDecoratedMenuWidgetSlots[] = {
+    QF_SLOT(Widget::kSlotDeletingDestructor, DecoratedMenuWidget::Destroy),
     QF_SLOT(Widget::kSlotSetupContents, DecoratedMenuWidget::BuildItems),
     QF_SLOT(FramedMenuWidget::kSlotGetItemText, GetTextFromMap52),
     QF_SLOT(FramedMenuWidget::kSlotDrawPage, DecoratedMenuWidget::DrawPage),

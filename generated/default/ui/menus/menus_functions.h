@@ -10,6 +10,7 @@
 #include "ui/elements/sprite_menus.h"
 #include "ui/menus/menu_family.h"
 #include "ui/menus/menu_widget.h"
+#include "ui/menus/option_values.h"
 #include "ui/menus/save_data_panel.h"
 
 namespace qf {
@@ -28,6 +29,8 @@ inline constexpr auto kMenusClassTables = std::to_array<const rex::ClassTable*>(
     &kTextOnlyMenuWidgetClass,
     &kSaveDataPanelClass,
     &kAchievementsPanelClass,
+    &kStorageNoteMenuClass,
+    &kHintNoteMenuClass,
 });
 
 }  // namespace qf

@@ -9,6 +9,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "ui/menus/menu_widget.h"
+#include "ui/widgets/widget_constants.h"
 
 namespace qf {
 
@@ -20,12 +21,23 @@ using rex::GuestAddr;
 struct StorageNoteMenu {
   static void DrawDescription(Guest g, GuestAddr menu);
   static constexpr rex::SlotRow kSlots[] = {
-      {MenuWidget::kSlotDrawDescription, &rex::GuestEntry<&DrawDescription>}};
+      QF_SLOT(MenuWidget::kSlotDrawDescription, StorageNoteMenu::DrawDescription)};
 };
 struct HintNoteMenu {
   static void DrawDescription(Guest g, GuestAddr menu);
   static constexpr rex::SlotRow kSlots[] = {
-      {MenuWidget::kSlotDrawDescription, &rex::GuestEntry<&DrawDescription>}};
+      QF_SLOT(MenuWidget::kSlotDrawDescription, HintNoteMenu::DrawDescription)};
 };
+// Their tables, which no known word of the image holds: laid out at run time as copies of the
+// menu's words, then the description step. (Which menus store them is the image's: no menu built
+// here is one.)
+inline constexpr rex::ClassTable kStorageNoteMenuClass{.name = "StorageNoteMenu",
+                                                       .slots = ui::kWidgetTableSlots,
+                                                       .baseImage = MenuWidget::kVTable,
+                                                       .rows = StorageNoteMenu::kSlots};
+inline constexpr rex::ClassTable kHintNoteMenuClass{.name = "HintNoteMenu",
+                                                    .slots = ui::kWidgetTableSlots,
+                                                    .baseImage = MenuWidget::kVTable,
+                                                    .rows = HintNoteMenu::kSlots};
 
 }  // namespace qf

@@ -38,8 +38,8 @@ QF_ROUTINE(0x824BBC00, void, BuildSessionMenuItemsA, GuestAddr menu);
 QF_ROUTINE(0x824BD268, void, BuildSessionMenuItemsB, GuestAddr menu);
 void BuildSessionMenuItemsC(Guest g, GuestAddr menu);
 // The system flow's two-choice dialogs, their lines tinted or white.
-void BuildTintedDialogItems(Guest g, GuestAddr menu);
-void BuildPlainDialogItems(Guest g, GuestAddr menu);
+QF_ROUTINE(0x824BF348, void, BuildTintedDialogItems, GuestAddr menu);
+QF_ROUTINE(0x824BF4A0, void, BuildPlainDialogItems, GuestAddr menu);
 
 // The waiting list of the lobby scenes: a MenuWidget and its frame counter (0 .. 239, 240 after
 // the set-up).

@@ -342,6 +342,10 @@ float SettingsListValueWidth(Guest g, GuestAddr list, int32_t entry) {
   return uint32_t(entry) < SettingsList::kStoredWidths ? WidthOf(g, list, entry)
                                                        : g.f32(addr::kCoordLow);
 }
+float SessionValueListValueWidth(Guest g, GuestAddr list, int32_t entry) {
+  return uint32_t(entry) < kSessionValues.storedWidths ? WidthOf(g, list, entry)
+                                                       : g.f32(addr::kCoordLow);
+}
 void OptionListDrawRowValue(Guest g, GuestAddr list, GuestAddr row, GuestAddr colour,
                             int32_t entry) {
   OptionToggleDrawLine(g, list, row, colour, 0, entry);
@@ -349,6 +353,10 @@ void OptionListDrawRowValue(Guest g, GuestAddr list, GuestAddr row, GuestAddr co
 void SettingsListDrawRowValue(Guest g, GuestAddr list, GuestAddr row, GuestAddr colour,
                               int32_t entry) {
   SettingsListDrawLine(g, list, row, colour, 0, entry);
+}
+void SessionValueListDrawRowValue(Guest g, GuestAddr list, GuestAddr row, GuestAddr colour,
+                                  int32_t entry) {
+  SessionValueListDrawLine(g, list, row, colour, 0, entry);
 }
 
 void SessionValueListDrawLine(Guest g, GuestAddr list, GuestAddr row, GuestAddr colour,

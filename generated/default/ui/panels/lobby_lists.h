@@ -38,7 +38,9 @@ struct SettingsList {
 static_assert(offsetof(SettingsList, valueWidths) == 1716);
 static_assert(sizeof(SettingsList) == 1740);
 
+// The system flow's session value list (its table is the image's).
 struct SessionValueList {
+  static constexpr GuestAddr kVTable = 0x820175E0;
   static constexpr uint32_t kTopA = 2, kLowB = 1, kTopB = 12;
   MenuWidget menu;
   be<float> valueWidths[2];  // +1716
@@ -89,11 +91,14 @@ void SessionValueListDrawLine(Guest g, GuestAddr list, GuestAddr row, GuestAddr 
 // one.
 float OptionListValueWidth(Guest g, GuestAddr list, int32_t entry);
 float SettingsListValueWidth(Guest g, GuestAddr list, int32_t entry);
+float SessionValueListValueWidth(Guest g, GuestAddr list, int32_t entry);
 // The line draws as the menu's value-column call reaches them.
 void OptionListDrawRowValue(Guest g, GuestAddr list, GuestAddr row, GuestAddr colour,
                             int32_t entry);
 void SettingsListDrawRowValue(Guest g, GuestAddr list, GuestAddr row, GuestAddr colour,
                               int32_t entry);
+void SessionValueListDrawRowValue(Guest g, GuestAddr list, GuestAddr row, GuestAddr colour,
+                                  int32_t entry);
 
 // The first menu, the option list and the settings list of lobby scenes 15 and 16: tables that no
 // known word of the image holds, laid out at run time as copies of the menu's words, then the
@@ -118,5 +123,13 @@ inline constexpr rex::ClassTable kSettingsListClass{.name = "SettingsList",
                                                     .slots = ui::kWidgetTableSlots,
                                                     .baseImage = MenuWidget::kVTable,
                                                     .rows = kSettingsListSlots};
+// The session value list's rows at the same slots, in the image's table.
+inline constexpr rex::SlotRow kSessionValueListSlots[] = {
+    QF_SLOT(Widget::kSlotHandleOtherInput, SessionValueListStep),
+    QF_SLOT(Widget::kSlotGetValueWidth, SessionValueListValueWidth),
+    QF_SLOT(Widget::kSlotDrawRowValue, SessionValueListDrawRowValue),
+};
+inline constexpr rex::ClassTable kSessionValueListClass{
+    .name = "SessionValueList", .image = SessionValueList::kVTable, .rows = kSessionValueListSlots};
 
 }  // namespace qf

@@ -1,5 +1,5 @@
-// The online, player-join and message-box panels: the routines that other modules call, declared
-// here until the panels are built (each call takes the table path).
+// The online, player-join and message-box panels: the headers of the routines that other modules
+// call.
 #pragma once
 
 #include <cstdint>
@@ -16,12 +16,5 @@ namespace qf {
 
 using rex::Guest;
 using rex::GuestAddr;
-
-// Builders that fill a menu's or panel's text items.
-QF_FORWARDER(0x824BF348, void, BuildFlowPanelC, GuestAddr panel);
-QF_FORWARDER(0x824BF4A0, void, BuildFlowPanelD, GuestAddr panel);
-// The system flow's message panel and session value list.
-inline constexpr auto& BuildFlowPanelE = MessagePanel::BuildItems;
-inline constexpr auto& BuildFlowPanelF = BuildSessionValueItems;
 
 }  // namespace qf

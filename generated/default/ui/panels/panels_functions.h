@@ -24,6 +24,8 @@ inline constexpr auto kPanelsFunctions = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(PanelBuildItemsFromTableK),
     QF_ROUTINE_ENTRY(BuildSessionMenuItemsA),
     QF_ROUTINE_ENTRY(BuildSessionMenuItemsB),
+    QF_ROUTINE_ENTRY(BuildTintedDialogItems),
+    QF_ROUTINE_ENTRY(BuildPlainDialogItems),
     QF_ROUTINE_ENTRY(MessagePanel::BuildItems),
     QF_ROUTINE_ENTRY(BuildSessionValueItems),
     QF_ROUTINE_ENTRY(CheckOnlineConnectionAndWarn),
@@ -39,23 +41,12 @@ inline constexpr auto kPanelsFunctions = std::to_array<rex::GuestFunctionRecord>
 });
 
 inline constexpr auto kPanelsClassTables = std::to_array<const rex::ClassTable*>({
-    &kJoinPanelClass,
-    &kSoundTestPanelClass,
-    &kFighterPickerPanelClass,
-    &kPageCounterPanelClass,
-    &kEntryPickerPanelClass,
-    &kPlayerListOptionsMenuClass,
-    &kSessionSetupMenuClass,
-    &kSessionSetupMenuLongClass,
-    &kLobbyGameOptionsMenuClass,
-    &kLobbyMenuPanelAClass,
-    &kOptionListClass,
-    &kSettingsListClass,
-    &kPlayerCountMenuClass,
-    &kMessagePanelClass,
-    &kWaitingListClass,
-    &kLocalRankingPanelClass,
-    &kLeaderboardPanelClass,
+    &kJoinPanelClass,          &kSoundTestPanelClass,       &kFighterPickerPanelClass,
+    &kPageCounterPanelClass,   &kEntryPickerPanelClass,     &kPlayerListOptionsMenuClass,
+    &kSessionSetupMenuClass,   &kSessionSetupMenuLongClass, &kLobbyGameOptionsMenuClass,
+    &kLobbyMenuPanelAClass,    &kOptionListClass,           &kSettingsListClass,
+    &kSessionValueListClass,   &kPlayerCountMenuClass,      &kMessagePanelClass,
+    &kWaitingListClass,        &kLocalRankingPanelClass,    &kLeaderboardPanelClass,
     &kSessionPromptPanelClass,
 });
 

@@ -265,12 +265,10 @@ void CollisionUpdate(Guest g) {
   }
   if (const GuestAddr view = Instance(g)) {
     ClearBoxViewLists(g, view);
-    // Every box of a list shares its colour: the entry is begun once per list.
     for (uint32_t k = 0; k < CollisionBoxView::kListCount; ++k) {
       const size_t list = k + 1;
-      BoxViewEntry e = EntryInColour(g.ref<Vec4>(kBoxListColours[k]));
       for (uint32_t i = 0, n = BoxListCount(g, list); i < n; ++i) {
-        AppendEntry(g, view, k, e, BoxListRecord(g, list, i));
+        SubmitBoxRect(g, view, BoxListRecord(g, list, i), kBoxListColours[k], k);
       }
     }
   }

@@ -1,6 +1,7 @@
 // Spawn functions of the family-B effect classes that the collision passes call. Each allocates
 // one effect, places it at the point (three 16.16 words) with the extent, draw order and facing,
-// and answers it, owned by the object registry, or 0 when no memory was had.
+// and answers it, owned by the object registry, or 0 when no memory was had. A forwarder's address
+// is answered by its spawner row (family_b_spawn_rows.h).
 #pragma once
 
 #include <cstdint>
@@ -13,20 +14,20 @@ namespace qf {
 using rex::Guest;
 using rex::GuestAddr;
 
-QF_ROUTINE(0x8244E498, GuestAddr, SpawnEffectB28Variant3AtPoint, GuestAddr point, int32_t extent,
-           int16_t layer, uint8_t facing);
+QF_FORWARDER(0x8244E498, GuestAddr, SpawnEffectB28Variant3AtPoint, GuestAddr point, int32_t extent,
+             int16_t layer, uint8_t facing);
 // The emitter of collision code 18: an EffectB28 of variant 0 placed as the variant-3 form places
 // it, then four EffectB02 from a block on the stack (scale, bias, facing, the point, display
 // variant and page 0), each with its own random spread; none when the EffectB28 had no memory, and
 // a piece without memory is skipped.
 QF_ROUTINE(0x8244E518, GuestAddr, SpawnEffectB28Variant0AtPoint, GuestAddr point, int32_t extent,
            int16_t layer, uint8_t facing);
-QF_ROUTINE(0x8244E630, GuestAddr, SpawnEffectB28Variant6AtPoint, GuestAddr point, int32_t extent,
-           int16_t layer, uint8_t facing);
+QF_FORWARDER(0x8244E630, GuestAddr, SpawnEffectB28Variant6AtPoint, GuestAddr point, int32_t extent,
+             int16_t layer, uint8_t facing);
 QF_FORWARDER(0x8244E6B0, GuestAddr, SpawnEffectB10AtPoint, GuestAddr point, int32_t extent,
              int16_t layer, uint8_t facing);
-QF_ROUTINE(0x8244E720, GuestAddr, SpawnEffectB11AtPoint, GuestAddr point, int32_t extent,
-           int16_t layer, uint8_t facing);
+QF_FORWARDER(0x8244E720, GuestAddr, SpawnEffectB11AtPoint, GuestAddr point, int32_t extent,
+             int16_t layer, uint8_t facing);
 // The two family-B parts of the guard effect at the point: EffectB12 at half the extent, EffectB13
 // at half the extent one layer further up.
 QF_ROUTINE(0x8244E790, GuestAddr, SpawnEffectB12At, GuestAddr point, int32_t extent, int16_t layer);

@@ -88,14 +88,6 @@ GuestAddr SpawnFamilyBEffect(Guest g, const Spawner& row,
   return object;
 }
 
-GuestAddr SpawnEffectB28Variant3AtPoint(Guest g, GuestAddr point, int32_t extent, int16_t layer,
-                                        uint8_t facing) {
-  return SpawnAtPoint(g, SpawnEffectB28Variant3AtPointAddress, point, extent, layer, facing);
-}
-GuestAddr SpawnEffectB28Variant6AtPoint(Guest g, GuestAddr point, int32_t extent, int16_t layer,
-                                        uint8_t facing) {
-  return SpawnAtPoint(g, SpawnEffectB28Variant6AtPointAddress, point, extent, layer, facing);
-}
 GuestAddr SpawnEffectB12At(Guest g, GuestAddr point, int32_t extent, int16_t layer) {
   return SpawnAtPoint(g, SpawnEffectB12AtAddress, point, extent, layer, 0);
 }
@@ -104,10 +96,6 @@ GuestAddr SpawnEffectB13At(Guest g, GuestAddr point, int32_t extent, int16_t lay
   return SpawnAtPoint(g, SpawnEffectB13AtAddress, point, extent, layer, 0);
 }
 
-GuestAddr SpawnEffectB11AtPoint(Guest g, GuestAddr point, int32_t extent, int16_t layer,
-                                uint8_t facing) {
-  return SpawnAtPoint(g, SpawnEffectB11AtPointAddress, point, extent, layer, facing);
-}
 GuestAddr SpawnEffectB14At(Guest g, int32_t x, int32_t y, int32_t z, int32_t extent, int16_t layer,
                            int32_t variant, int16_t timer) {
   return SpawnFamilyBEffect(
