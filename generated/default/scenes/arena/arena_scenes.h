@@ -548,13 +548,13 @@ inline Scene11& Scene11View(Guest g, GuestAddr scene) {
   return g.ref<Scene11>(scene);
 }
 
-// Scene 11's class: the image's table (its destructor, update and player's spawn by address), its
-// draw, the two updates and two draw hooks it inherits from GamePlayScene and its empty
+// Scene 11's class: the image's table (its destructor, update, music start and spawns by address),
+// its draw, the two updates and two draw hooks it inherits from GamePlayScene and its empty
 // PrepareStart answered here. The draw takes slot 1, the draw every scene's transition runs before
-// its update (as the stage's and scene 9's). The build phase calls slots 3 and 9 of the scene; 3 is
-// the empty PrepareStart, and the spawn of the player's fighter, a virtual operation of the scene,
-// is the one other it can be (slot 9; the scene's music is slot 8). Slots 1 and 9 are chosen here,
-// not read from an image.
+// its update (as the stage's and scene 9's). The music start is slot 8, which the music step calls
+// to refill a used-up playlist. The build phase calls slots 3 and 9 of the scene; 3 is the empty
+// PrepareStart, and the spawn of the player's fighter, a virtual operation of the scene, is the one
+// other it can be (slot 9). Slots 1 and 9 are chosen here, not read from an image.
 inline constexpr rex::SlotRow kScene11Slots[] = {
     QF_SLOT_ADDRESS(Scene::kSlotDestroy, 0x8243E8E0),
     QF_SLOT(Scene::kSlotTransitionHook, Scene11::Draw),
@@ -564,6 +564,7 @@ inline constexpr rex::SlotRow kScene11Slots[] = {
     kGamePlaySceneDrawHookSlots[0],
     kGamePlaySceneDrawHookSlots[1],
     QF_SLOT(GamePlayScene::kSlotPrepareStart, Scene11::PrepareStart),
+    QF_SLOT_ADDRESS(Scene11::kSlotStartSceneMusic, Scene11::StartSceneMusicAddress),
     QF_SLOT_ADDRESS(Scene11::kSlotSpawnPlayerFighter, Scene11::SpawnPlayerFighterAddress),
     QF_SLOT_ADDRESS(Scene11::kSlotSpawnEnemyFighter, Scene11::SpawnEnemyFighterAddress),
 };
