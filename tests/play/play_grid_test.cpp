@@ -1,14 +1,17 @@
 // Every fighter kind against every kind in training: scene 10 in game mode 2, as the game plays
 // training, with the first kind in slot 0 under its own computer player and the second as the
 // partner in slot 1, handed to the computer by the saved control option (3), so that scene 10 gives
-// it the controller its kind's record names. Each pairing must land a blow, and keep its fighters
-// inside the view, unless a kind's listing below says why not. The CI runs a sample in which every
-// kind meets several others on both sides; the whole grid (2,209 pairings) runs under the ctest
-// configuration and label "grid" (docs/play-runs.md).
+// it the controller its kind's record names, seated 144.0 apart. Each fighter must deal its own
+// blows and stay inside the view, unless a kind's listing below excuses its side and says why. The
+// kinds whose controller opens by its parameter play each pairing from both openings. The CI runs
+// a sample in which every kind meets several others on both sides; the whole grid (2,569
+// pairings) runs under the ctest configuration and label "grid" (docs/play-runs.md).
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <iostream>
 #include <iterator>
 #include <ostream>
 #include <span>
@@ -21,6 +24,7 @@
 #include "rex/ppc/guest.h"
 #include "tests/play/support/play_game.h"
 #include "tests/play/support/play_partner_controllers.h"
+#include "world/collision/box_owner.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_kind_record.h"
 #include "world/objects/game_object.h"
@@ -36,51 +40,129 @@ constexpr uint8_t kPartnerToTheComputer = 3;
 // to land its blows.
 constexpr int kPairingFrames = 3000;
 
-// A kind that leaves the view, with why: its fighter is not held to the view.
+// How the kinds of controller 8's family open (their controller's parameter): 0 with the walk-in,
+// 1 from the waiting pose. The grid plays each pairing that holds one of them both ways.
+enum class Opening : uint8_t { kEither, kWalkIn, kWaiting };
+
+// A listed kind, with why; `opening` limits the listing to the pairings that open so.
 struct Exception {
   uint8_t kind;
   const char* why;
+  Opening opening = Opening::kEither;
 };
+// A kind that leaves the view: its fighter is not held to the view, and once it has left neither
+// side of its pairing needs a blow.
 constexpr Exception kLeavesTheView[] = {
     {15,
-     "its computer player (controller kind 8) starts in its walk-in, which carries it on "
-     "along its facing and out of the view"},
+     "its computer player (controller kind 8) opens with its walk-in, which carries it on along "
+     "its facing and out of the view",
+     Opening::kWalkIn},
     {19,
-     "its computer player (controller kind 20, of controller 8's family) starts it walking "
-     "across the view and off it"},
+     "its computer player (controller kind 20, of controller 8's family) opens by walking it "
+     "across the view and off it",
+     Opening::kWalkIn},
     {20,
-     "its computer player (controller kind 9, of controller 8's family) starts it walking "
-     "across the view and off it"},
+     "its computer player (controller kind 9, of controller 8's family) opens by walking it "
+     "across the view and off it",
+     Opening::kWalkIn},
+    {20,
+     "from the waiting pose it stands where it engaged: its think (FighterKind20Controller::Think) "
+     "moves toward its target only by the press of direction and up from 128.0 to 160.0, and the "
+     "view follows an opponent that runs off farther",
+     Opening::kWaiting},
     {21,
-     "its computer player (controller kind 19, of controller 8's family) starts it walking "
-     "across the view and off it"},
+     "its computer player (controller kind 19, of controller 8's family) walks it across the view "
+     "and off it from either opening: both of its starts (actions 16 and 12) lead to the walk "
+     "across"},
 };
-// A kind whose computer player never closes the distance to its opponent, with why: two of them
-// land no blow on one another.
+// A kind whose computer player never closes the distance the grid seats it at: a pairing of two of
+// them needs no blow, and fails the listing when blows land.
 constexpr Exception kKeepsItsDistance[] = {
-    {5, "controller kind 40 presses its attacks only within their reach and never walks there"},
-    {6, "controller kind 5's melee think spaces itself from its opponent"},
-    {38, "controller kind 11 grows in place"},
-    {48, "controller kind 38's choices keep their distance"},
-    {49, "controller kind 39's choices keep their distance"},
+    {19,
+     "from the waiting pose its engaged think (controller kind 20's) presses a button toward its "
+     "target from 128.0 to 160.0, which the play image's neutral command answers with an attack "
+     "in place, and steps in only from 160.0 to 192.0",
+     Opening::kWaiting},
+    {38,
+     "controller kind 11 never walks: it writes the input words only to press a button, within "
+     "128.0 of its target"},
 };
-// A kind that strikes nobody and that most kinds cannot reach, with why: its pairings need no
-// blow.
+// A kind that strikes nobody: its own side needs no blow, and fails the listing when it lands one.
 constexpr Exception kStrikesNobody[] = {
     {22,
-     "it keeps its flight (controller kind 21), and its one attack catches a downed fighter "
-     "only"},
+     "controller kind 21 presses its one button (0x200, the homing that catches a downed "
+     "fighter) only while a capturable fighter exists, and the button's reader "
+     "(FighterKind22::OnButtonInput) has no known slot"},
+};
+// A kind that seldom strikes: its own side needs no blow.
+constexpr Exception kSeldomStrikes[] = {
     {37,
-     "it keeps its flight (controller kind 10), and no routine of its flight reads its "
-     "close-range request"},
+     "its flight (command 35, FighterKind37::FlyFrame) reads only the direction bits, and the "
+     "reader of its close-range request (FighterKind37::OnCloseRangeInput) has no known slot: it "
+     "strikes only from the ground, under the neutral command between a reaction and its "
+     "take-off, where the ground button choice reads the request"},
+};
+// A flying kind whose flight keeps it out of the reach of some kinds: their side of a pairing
+// against it needs no blow.
+struct OutOfReach {
+  uint8_t kind;
+  const char* why;
+  std::span<const uint8_t> of;
+};
+constexpr uint8_t kCannotReach22[] = {8, 14, 19, 26, 35, 38, 47};
+constexpr uint8_t kCannotReach37[] = {1,  2,  4,  5,  7,  9,  10, 13, 14, 16, 17, 18, 25,
+                                      26, 29, 38, 45, 46, 47, 48, 49, 51, 52, 53, 54, 56};
+constexpr OutOfReach kOutOfReach[] = {
+    {22,
+     "controller kind 21 steers it at points up to 192.0 above its target, where these kinds land "
+     "no blow on it",
+     kCannotReach22},
+    {37,
+     "controller kind 10 flies it about its target at half the target's height above the "
+     "target's feet, where these kinds land no blow on it",
+     kCannotReach37},
+};
+// A kind that deals no blow against one opponent, with why: its side of that pairing needs none.
+struct Outmatched {
+  uint8_t kind, by;
+  const char* why;
+  Opening opening = Opening::kEither;
+};
+constexpr Outmatched kOutmatched[] = {
+    {6, 19,
+     "kind 19's ground attack strikes it from farther (up to 129.0) than its own reaches and "
+     "pushes it back with each blow, and its melee think (controller kind 5) steps in from none "
+     "of the distances it is pushed to (from 64.0 to 80.0 it presses button 0x400, which the "
+     "ground button choice reads only under the rule option; from 80.0 to 128.0 only a 1-in-64 "
+     "special)",
+     Opening::kWaiting},
+    {6, 20,
+     "kind 20's ground attack strikes it from farther than its own reaches and pushes it back "
+     "with each blow, and its melee think (controller kind 5) steps in from none of the distances "
+     "it is pushed to (from 64.0 to 80.0 it presses button 0x400, which the ground button choice "
+     "reads only under the rule option; from 80.0 to 128.0 only a 1-in-64 special)",
+     Opening::kWaiting},
+    {20, 19,
+     "kind 19's ground attack strikes it from farther (up to 129.0) than its own reaches and "
+     "pushes it back with each blow, and its think (FighterKind20Controller::Think) presses the "
+     "buttons the ground button choice reads only below 80.0",
+     Opening::kWaiting},
+    {15, 19,
+     "kind 19's ground attack strikes it from farther (up to 129.0) than its own reaches and "
+     "pushes it back with each blow, and its engaged think (ControllerKind08::EngageA) does "
+     "nothing from 80.0 to 128.0",
+     Opening::kWaiting},
 };
 // A fighter outside the view for this many frames in a row has left it (the view follows a
 // fighter knocked or dashing past its edge within a few frames).
 constexpr int kLeftTheViewFrames = 60;
 
-const Exception* Find(std::span<const Exception> list, uint8_t kind) {
+constexpr bool Opens(Opening listed, bool waiting) {
+  return listed == Opening::kEither || (listed == Opening::kWaiting) == waiting;
+}
+const Exception* Find(std::span<const Exception> list, uint8_t kind, bool waiting) {
   for (const Exception& e : list) {
-    if (e.kind == kind) return &e;
+    if (e.kind == kind && Opens(e.opening, waiting)) return &e;
   }
   return nullptr;
 }
@@ -88,20 +170,25 @@ const Exception* Find(std::span<const Exception> list, uint8_t kind) {
 struct Pairing {
   uint8_t first;   // slot 0, under its own computer player
   uint8_t second;  // slot 1, the partner under the controller its record names
+  // The kinds whose controller's parameter chooses their opening start from the waiting pose, not
+  // the walk-in.
+  bool waiting = false;
 };
 void PrintTo(const Pairing& p, std::ostream* os) {
-  *os << int(p.first) << " against " << int(p.second);
+  *os << int(p.first) << " against " << int(p.second) << (p.waiting ? ", waiting" : "");
 }
 std::string Name(const testing::TestParamInfo<Pairing>& info) {
-  return "Kind" + std::to_string(info.param.first) + "Against" + std::to_string(info.param.second);
+  return "Kind" + std::to_string(info.param.first) + "Against" + std::to_string(info.param.second) +
+         (info.param.waiting ? "Waiting" : "");
 }
 
-// What a pairing showed: the blows (falls of gauge A; training's watches only refill) and, by
-// slot, the longest run of frames its fighter stood outside the view and whether it went from
-// play while outside it.
+// What a pairing showed: by slot, the blows its fighter dealt, the longest run of frames it stood
+// outside the view and whether it went from play while outside it; and the falls of gauge A that
+// neither fighter dealt.
 struct Seen {
   int frames = 0;
-  int blows = 0;
+  int blows[2] = {0, 0};
+  int unclaimed = 0;
   int longestOutside[2] = {0, 0};
   bool goneOutside[2] = {false, false};
   bool LeftTheView(uint32_t slot) const {
@@ -109,16 +196,77 @@ struct Seen {
   }
 };
 
-Seen PlayPairing(const Pairing& p, std::span<const KindController> controllers) {
-  PlayGame game;
+// Where the grid seats its two fighters: this far apart about the midpoint of the scene's own
+// seats, slot 0 on the left. The scene's seats stand 160.0 apart, on the exclusive bound of the
+// step toward the opponent (a press of direction and up, one frame in 15, for 128.0 < dx < 160.0)
+// that most computer players' move choices take only there: from the seats none of them ever
+// stepped in, and a bound, not a choice, decided whether they met. 144.0 is inside that band and
+// on no bound of the controllers' move choices.
+constexpr int32_t kSeatDistance = 144 << 16;
+
+// The kinds whose controller's parameter chooses their opening (controller 8's family: 0 the
+// walk-in, 1 the waiting pose, which engages a target that comes within reach).
+constexpr bool OpensByParameter(uint8_t kind) {
+  const uint8_t c = KindControllerOf(kind);
+  return c == 8 || c == 9 || c == 19 || c == 20;
+}
+constexpr uint32_t kWaitingParameter = 1;
+
+// The fighter that dealt the blow `receiver` took last: the dealer the hit pass recorded as the
+// receiver's contact partner, or the fighter an attack object of that dealer started from (0 when
+// the dealer is gone).
+rex::GuestAddr BlowSource(rex::Guest g, rex::GuestAddr receiver) {
+  const rex::GuestAddr dealer = ResolveOwnerHandle(g, receiver, ActorRecord::kContactPartner);
+  if (!dealer) return 0;
+  const rex::GuestAddr root = ResolveOwnerHandle(g, dealer, ActorRecord::kRootOwner);
+  return root ? root : dealer;
+}
+
+// Counts each side's blows, frame by frame: a fall of a fighter's gauge A is a blow of the fighter
+// its source names (a rise, training's refill of a rested fighter, is none).
+struct BlowCount {
+  int16_t gauge[2] = {0, 0};
+  bool was[2] = {false, false};
+  int blows[2] = {0, 0};  // dealt by the fighter of each slot
+  int unclaimed = 0;      // falls whose source is neither fighter
+  void Observe(rex::Guest g) {
+    const rex::GuestAddr f[2] = {SlotFighter(g, 0), SlotFighter(g, 1)};
+    for (uint32_t slot = 0; slot < 2; ++slot) {
+      if (!f[slot]) {
+        was[slot] = false;
+        continue;
+      }
+      const int16_t now = g.ref<GameObject>(f[slot]).actor.gaugeA;
+      if (was[slot] && now < gauge[slot]) {
+        const rex::GuestAddr source = BlowSource(g, f[slot]);
+        const uint32_t other = 1 - slot;
+        if (source && source == f[other]) {
+          ++blows[other];
+        } else {
+          ++unclaimed;
+        }
+      }
+      gauge[slot] = now;
+      was[slot] = true;
+    }
+  }
+};
+
+// Training with the pairing's two kinds seated, up to the scene switch; the records name the
+// controllers of `controllers` alone (the planted faults leave some out).
+void StartTraining(PlayGame& game, const Pairing& p, std::span<const KindController> controllers) {
   game.Start();
   const rex::Guest g = game.g();
-  // The records name the controllers of `controllers` alone (the planted faults leave some out).
   for (const KindController& k : kKindControllers) {
     if (const rex::GuestAddr record = g.u32(kFighterKindRecordTable + 4 * k.kind)) {
       const bool kept = std::any_of(controllers.begin(), controllers.end(),
                                     [&](const KindController& c) { return c.kind == k.kind; });
-      if (!kept) g.ref<FighterKindRecord>(record).controllerWord = 0;
+      auto& word = g.ref<FighterKindRecord>(record).controllerWord;
+      if (!kept) {
+        word = 0;
+      } else if (p.waiting && k.kind == p.second && OpensByParameter(k.kind)) {
+        word = uint16_t(k.controller | kWaitingParameter << 8);
+      }
     }
   }
   const Participant seated[] = {{p.first, KindControllerOf(p.first)},
@@ -127,28 +275,63 @@ Seen PlayPairing(const Pairing& p, std::span<const KindController> controllers) 
   GameStateView(g).gameMode = kTrainingMode;
   g.ref<Settings>(GetSettings(g)).stanceOption = kPartnerToTheComputer;
   game.SwitchTo(kTrainingScene);
-  Seen seen;
-  int16_t gauge[2] = {0, 0};
-  bool was[2] = {false, false};
-  int outside[2] = {0, 0};
+}
+
+// Plays frames until the scene has brought both fighters in, and seats them: the grid's distance
+// apart, and the first fighter's opening chosen by the pairing (the partner's comes from its
+// record's word). False when training ended first.
+bool SeatOnArrival(PlayGame& game, const Pairing& p, Seen& seen, BlowCount& count) {
+  const rex::Guest g = game.g();
   for (; seen.frames < kPairingFrames; ++seen.frames) {
     game.Frame();
-    if (game.SceneId() != kTrainingScene) break;
-    for (uint32_t slot = 0; slot < 2; ++slot) {
-      const rex::GuestAddr f = SlotFighter(g, slot);
-      if (!f) {
-        seen.goneOutside[slot] |= was[slot] && outside[slot] > 0;
-        was[slot] = false;
-        continue;
+    if (game.SceneId() != kTrainingScene) return false;
+    const rex::GuestAddr f[2] = {SlotFighter(g, 0), SlotFighter(g, 1)};
+    if (!f[0] || !f[1]) continue;
+    auto& a = g.ref<GameObject>(f[0]).body.position[0];
+    auto& b = g.ref<GameObject>(f[1]).body.position[0];
+    const int32_t mid = int32_t((int64_t(a) + int64_t(b)) / 2);
+    a = mid - kSeatDistance / 2;
+    b = mid + kSeatDistance / 2;
+    if (p.waiting && OpensByParameter(p.first)) {
+      ControllerFactory(g, f[0], KindControllerOf(p.first) | kWaitingParameter << 8);
+    }
+    count.Observe(g);
+    ++seen.frames;
+    return true;
+  }
+  return false;
+}
+
+Seen PlayPairing(const Pairing& p, std::span<const KindController> controllers) {
+  PlayGame game;
+  StartTraining(game, p, controllers);
+  const rex::Guest g = game.g();
+  Seen seen;
+  BlowCount count;
+  int outside[2] = {0, 0};
+  bool was[2] = {false, false};
+  if (SeatOnArrival(game, p, seen, count)) {
+    was[0] = was[1] = true;
+    for (; seen.frames < kPairingFrames; ++seen.frames) {
+      game.Frame();
+      if (game.SceneId() != kTrainingScene) break;
+      count.Observe(g);
+      for (uint32_t slot = 0; slot < 2; ++slot) {
+        const rex::GuestAddr f = SlotFighter(g, slot);
+        if (!f) {
+          seen.goneOutside[slot] |= was[slot] && outside[slot] > 0;
+          was[slot] = false;
+          continue;
+        }
+        was[slot] = true;
+        outside[slot] = IsOwnOutsideView(g, f, true) != 0 ? outside[slot] + 1 : 0;
+        seen.longestOutside[slot] = std::max(seen.longestOutside[slot], outside[slot]);
       }
-      const int16_t now = g.ref<GameObject>(f).actor.gaugeA;
-      seen.blows += was[slot] && now < gauge[slot];
-      gauge[slot] = now;
-      was[slot] = true;
-      outside[slot] = IsOwnOutsideView(g, f, true) != 0 ? outside[slot] + 1 : 0;
-      seen.longestOutside[slot] = std::max(seen.longestOutside[slot], outside[slot]);
     }
   }
+  seen.blows[0] = count.blows[0];
+  seen.blows[1] = count.blows[1];
+  seen.unclaimed = count.unclaimed;
   return seen;
 }
 
@@ -157,48 +340,101 @@ struct Listings {
   std::span<const Exception> leaving = kLeavesTheView;
   std::span<const Exception> keeping = kKeepsItsDistance;
   std::span<const Exception> striking = kStrikesNobody;
+  std::span<const Exception> seldom = kSeldomStrikes;
+  std::span<const OutOfReach> unreached = kOutOfReach;
+  std::span<const Outmatched> outmatched = kOutmatched;
 };
+std::string KindName(uint8_t kind) {
+  return "kind " + std::to_string(kind);
+}
+// Why the fighter of `slot` need deal no blow, by the listed kind that excuses it; empty when
+// nothing does.
+std::string Excuse(const Pairing& p, const Seen& seen, uint32_t slot, const Listings& l = {}) {
+  const uint32_t them = 1 - slot;
+  const uint8_t kinds[2] = {p.first, p.second};
+  const uint8_t own = kinds[slot], other = kinds[them];
+  const auto listed = [&](std::span<const Exception> list, uint8_t kind) {
+    return Find(list, kind, p.waiting) != nullptr;
+  };
+  if (seen.LeftTheView(slot) && listed(l.leaving, own)) return KindName(own) + " has left the view";
+  if (seen.LeftTheView(them) && listed(l.leaving, other)) {
+    return "its opponent, " + KindName(other) + ", has left the view";
+  }
+  if (listed(l.keeping, own) && listed(l.keeping, other)) {
+    return KindName(own) + " and " + KindName(other) + " keep their distance";
+  }
+  if (listed(l.striking, own)) return KindName(own) + " strikes nobody";
+  if (listed(l.seldom, own)) return KindName(own) + " seldom strikes";
+  for (const OutOfReach& o : l.unreached) {
+    if (o.kind == other && std::ranges::find(o.of, own) != o.of.end()) {
+      return "its opponent, " + KindName(other) + ", is out of its reach";
+    }
+  }
+  for (const Outmatched& o : l.outmatched) {
+    if (o.kind == own && o.by == other && Opens(o.opening, p.waiting)) {
+      return KindName(other) + " outreaches " + KindName(own);
+    }
+  }
+  return {};
+}
+std::string InSlot(uint8_t kind, uint32_t slot) {
+  return KindName(kind) + " in slot " + std::to_string(slot);
+}
 std::vector<std::string> Faults(const Pairing& p, const Seen& seen, const Listings& l = {}) {
   std::vector<std::string> out;
   if (seen.frames < kPairingFrames) {
     out.push_back("training ended after " + std::to_string(seen.frames) + " frames");
   }
   const uint8_t kinds[2] = {p.first, p.second};
-  bool gone = false, striker = true;
   for (uint32_t slot = 0; slot < 2; ++slot) {
-    if (seen.LeftTheView(slot)) {
-      if (Find(l.leaving, kinds[slot])) {
-        gone = true;  // a listed kind that has left meets nobody
-      } else {
-        out.push_back("kind " + std::to_string(kinds[slot]) + " in slot " + std::to_string(slot) +
-                      " leaves the view");
-      }
+    if (seen.LeftTheView(slot) && !Find(l.leaving, kinds[slot], p.waiting)) {
+      out.push_back(InSlot(kinds[slot], slot) + " leaves the view");
     }
-    striker &= !Find(l.striking, kinds[slot]);
   }
-  const bool apart = Find(l.keeping, p.first) && Find(l.keeping, p.second);
-  if (seen.blows == 0 && !apart && !gone && striker) out.push_back("nobody strikes");
-  if (seen.blows > 0 && apart) out.push_back("blows land, but both kinds keep their distance");
+  for (uint32_t slot = 0; slot < 2; ++slot) {
+    if (seen.blows[slot] == 0 && Excuse(p, seen, slot, l).empty()) {
+      out.push_back(InSlot(kinds[slot], slot) + " strikes nobody");
+    }
+    if (seen.blows[slot] > 0 && Find(l.striking, kinds[slot], p.waiting)) {
+      out.push_back(InSlot(kinds[slot], slot) + " lands blows, but is listed as striking nobody");
+    }
+  }
+  if (Find(l.keeping, p.first, p.waiting) && Find(l.keeping, p.second, p.waiting) &&
+      seen.blows[0] + seen.blows[1] > 0) {
+    out.push_back("blows land, but both kinds keep their distance");
+  }
   return out;
 }
 
 class PlayGrid : public testing::TestWithParam<Pairing> {};
 
-TEST_P(PlayGrid, LandsABlowAndKeepsItsFightersInView) {
+TEST_P(PlayGrid, EachSideLandsItsBlowsAndKeepsInView) {
   const Pairing p = GetParam();
   const Seen seen = PlayPairing(p, kKindControllers);
-  std::cout << "[ pairing  ] " << int(p.first) << " against " << int(p.second) << ": " << seen.blows
-            << " blows; outside the view at most " << seen.longestOutside[0] << " and "
-            << seen.longestOutside[1] << " frames in a row\n";
+  std::cout << "[ pairing  ] " << testing::PrintToString(p) << ": " << seen.blows[0] << " and "
+            << seen.blows[1] << " blows dealt, " << seen.unclaimed
+            << " unclaimed; outside the view at most " << seen.longestOutside[0] << " and "
+            << seen.longestOutside[1] << " frames in a row";
+  for (uint32_t slot = 0; slot < 2; ++slot) {
+    if (seen.blows[slot] == 0) {
+      const std::string why = Excuse(p, seen, slot);
+      std::cout << "; slot " << slot << " excused: " << (why.empty() ? "no" : why);
+    }
+  }
+  std::cout << "\n";
   for (const std::string& fault : Faults(p, seen)) {
-    ADD_FAILURE() << int(p.first) << " against " << int(p.second) << ": " << fault;
+    ADD_FAILURE() << testing::PrintToString(p) << ": " << fault;
   }
 }
 
 std::vector<Pairing> Whole() {
   std::vector<Pairing> out;
   for (const KindController& a : kKindControllers) {
-    for (const KindController& b : kKindControllers) out.push_back({a.kind, b.kind});
+    for (const KindController& b : kKindControllers) {
+      out.push_back({a.kind, b.kind});
+      if (OpensByParameter(a.kind) || OpensByParameter(b.kind))
+        out.push_back({a.kind, b.kind, true});
+    }
   }
   return out;
 }
@@ -209,7 +445,10 @@ std::vector<Pairing> Sample() {
   const size_t n = std::size(kKindControllers);
   for (size_t i = 0; i < n; ++i) {
     for (size_t step : {1, 11, 23}) {
-      out.push_back({kKindControllers[i].kind, kKindControllers[(i + step) % n].kind});
+      const Pairing p{kKindControllers[i].kind, kKindControllers[(i + step) % n].kind};
+      out.push_back(p);
+      if (OpensByParameter(p.first) || OpensByParameter(p.second))
+        out.push_back({p.first, p.second, true});
     }
   }
   return out;
@@ -218,29 +457,75 @@ std::vector<Pairing> Sample() {
 INSTANTIATE_TEST_SUITE_P(Sample, PlayGrid, testing::ValuesIn(Sample()), Name);
 INSTANTIATE_TEST_SUITE_P(Whole, PlayGrid, testing::ValuesIn(Whole()), Name);
 
-// The planted faults: a partner whose record names no controller stands, and against a kind that
-// keeps its distance nobody strikes; a kind that leaves the view, unlisted, fails; a pairing of
-// two kinds listed as keeping their distance that lands blows fails the listing.
-TEST(PlayGridChecks, APlantedFaultFailsItsPairing) {
-  const Pairing kind5_and_10{5, 10};
-  std::vector<KindController> without_10;
-  for (const KindController& k : kKindControllers) {
-    if (k.kind != 10) without_10.push_back(k);
+// A partner whose record names no controller stands: its side strikes nobody, however its
+// opponent strikes it.
+TEST(PlayGridChecks, APartnerWithoutItsControllerStrikesNobody) {
+  for (const Pairing& p : {Pairing{5, 10}, Pairing{5, 30}, Pairing{5, 44}}) {
+    std::vector<KindController> kept;
+    for (const KindController& k : kKindControllers) {
+      if (k.kind != p.second) kept.push_back(k);
+    }
+    const Seen seen = PlayPairing(p, kept);
+    EXPECT_GT(seen.blows[0], 0) << testing::PrintToString(p);
+    EXPECT_EQ(Faults(p, seen), std::vector<std::string>{InSlot(p.second, 1) + " strikes nobody"})
+        << testing::PrintToString(p);
   }
-  EXPECT_EQ(Faults(kind5_and_10, PlayPairing(kind5_and_10, without_10)),
-            std::vector<std::string>{"nobody strikes"});
+}
+
+// A blow is the fall of a fighter's gauge A, its dealer's by the contact the hit pass records; a
+// rested fighter's refill raises the gauge and is nobody's blow.
+TEST(PlayGridChecks, ABlowIsItsDealersAndARefillIsNobodys) {
+  // Kind 38 never walks, and its partner, without a controller, stands: nobody strikes.
+  const Pairing p{38, 38};
+  PlayGame game;
+  StartTraining(game, p, {});
+  Seen seen;
+  BlowCount count;
+  ASSERT_TRUE(SeatOnArrival(game, p, seen, count));
+  const rex::Guest g = game.g();
+  const rex::GuestAddr first = SlotFighter(g, 0), second = SlotFighter(g, 1);
+  ActorRecord& hit = g.ref<GameObject>(second).actor;
+  // The first fighter's blow: the second's gauge falls, the first its recorded contact.
+  HandleRelease(g, OwnerHandle(second, ActorRecord::kContactPartner), first);
+  hit.gaugeA = int16_t(hit.gaugeAMax / 2);
+  count.Observe(g);
+  EXPECT_EQ(count.blows[0], 1);
+  EXPECT_EQ(count.blows[1], 0);
+  for (int frame = 0; frame < 300 && hit.gaugeA != hit.gaugeAMax; ++frame) {
+    game.Frame();
+    count.Observe(g);
+  }
+  ASSERT_EQ(hit.gaugeA, hit.gaugeAMax) << "training refills a rested fighter";
+  EXPECT_EQ(count.blows[0], 1);
+  EXPECT_EQ(count.blows[1], 0);
+  EXPECT_EQ(count.unclaimed, 0);
+}
+
+// A listing that no longer holds fails: kinds listed as keeping their distance that land blows,
+// a kind listed as striking nobody that strikes, a kind that leaves the view unlisted.
+TEST(PlayGridChecks, AListingThatDoesNotHoldFails) {
+  const Pairing kind5_and_10{5, 10};
   const Seen fought = PlayPairing(kind5_and_10, kKindControllers);
   EXPECT_TRUE(Faults(kind5_and_10, fought).empty());
   const Exception both[] = {{5, "planted"}, {10, "planted"}};
   EXPECT_EQ(Faults(kind5_and_10, fought, {.keeping = both}),
             std::vector<std::string>{"blows land, but both kinds keep their distance"});
+  const Exception ten[] = {{10, "planted"}};
+  EXPECT_EQ(Faults(kind5_and_10, fought, {.striking = ten}),
+            std::vector<std::string>{"kind 10 in slot 1 lands blows, but is listed as striking "
+                                     "nobody"});
 
   const Pairing kind15_and_2{15, 2};
   const Seen walked_off = PlayPairing(kind15_and_2, kKindControllers);
   EXPECT_TRUE(walked_off.LeftTheView(0)) << "kind 15's walk-in leaves the view";
   EXPECT_TRUE(Faults(kind15_and_2, walked_off).empty());
-  EXPECT_EQ(Faults(kind15_and_2, walked_off, {.leaving = {}}),
-            std::vector<std::string>{"kind 15 in slot 0 leaves the view"});
+  EXPECT_THAT(Faults(kind15_and_2, walked_off, {.leaving = {}}),
+              testing::Contains("kind 15 in slot 0 leaves the view"));
+  // From the waiting pose it engages, and is held to the view.
+  const Pairing waiting{15, 2, true};
+  const Seen engaged = PlayPairing(waiting, kKindControllers);
+  EXPECT_FALSE(engaged.LeftTheView(0));
+  EXPECT_GT(engaged.blows[0], 0);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "core/sprites/sprite_object_a.h"
 #include "core/text/font_table.h"
 #include "core/timing/state_latch.h"
+#include "core/timing/timed_callback_slot.h"
 #include "fighters/kind00/fighter_kind00.h"
 #include "fighters/kind01/controller_kind02.h"
 #include "fighters/kind01/fighter_kind01.h"
@@ -269,13 +270,16 @@ TEST(PlayImage, TheFighterTablesHoldTheUpdateTheStepsAndTheBaseClassesRoutines) 
             FighterKind00::RunStepUntilDoneAddress);
   // Kind 2's table is laid out at run time: its input step is its own.
   const rex::GuestAddr kind02 = rex::ClassTableAddress(g, kFighterKind02Class);
-  EXPECT_EQ(rex::Runtime::current()->LookupFunction(slot(kind02, Fighter::kSlotStepFirst)),
+  const auto answer = [](rex::GuestAddr word) {
+    return rex::Runtime::current()->LookupFunction(word);
+  };
+  EXPECT_EQ(answer(slot(kind02, Fighter::kSlotStepFirst)),
             &rex::GuestEntry<&FighterKind02::StepSequences>);
   // Kind 54's class builds on kind 2's: its dispatch and input step; kind 13's on kind 1's.
   EXPECT_EQ(slot(FighterKind54::kVTable, kind_slot::kDispatchCommand),
             FighterKind02::DispatchCommandAddress);
-  EXPECT_EQ(slot(FighterKind54::kVTable, Fighter::kSlotStepFirst),
-            slot(kind02, Fighter::kSlotStepFirst));
+  EXPECT_EQ(answer(slot(FighterKind54::kVTable, Fighter::kSlotStepFirst)),
+            answer(slot(kind02, Fighter::kSlotStepFirst)));
   EXPECT_EQ(slot(FighterKind54::kVTable, Fighter::kSlotSpawned), FighterKind54::InitAddress)
       << "its own set-up stays";
   EXPECT_EQ(slot(FighterKind13::kVTable, Fighter::kSlotStepFirst),
@@ -1130,6 +1134,39 @@ TEST(PlayImage, TheResetBeforeEachThinkKeepsAScriptsWordsForTheFighterItDrives) 
     gs.stageEvent = 0;
     ObjectRegistry::DestroyAll(g);
     gs.stageFrames = gs.stageFrames + 1;
+  }
+}
+
+// What runs before each think (slot 189) resets the class's own input members with the base's
+// where the class has a reset of its own: a window armed for five frames is closed, in a class of
+// its own and in one built on another kind's, which keeps its base's reset; kind 28's own reset
+// leaves the windows of kind 27's class, which it is built on, as they are.
+TEST(PlayImage, TheResetBeforeEachThinkClosesTheClasssOwnWindows) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  ObjectRegistry::Init(g, 8);
+  const rex::GuestAddr spawn = game.heap().Alloc(sizeof(SpawnRecord));
+  ClearSpawnRecord(g, spawn);
+  struct Case {
+    uint8_t kind;
+    uint32_t window;  // the first window (a SequenceTimer) the case arms
+    int32_t left;     // its count after the reset
+  };
+  for (const Case c : {Case{0, 1892, 0},  Case{24, 1892, 0}, Case{1, 1884, 0},  Case{13, 1884, 0},
+                       Case{2, 1884, 0},  Case{4, 2156, 0},  Case{5, 1896, 0},  Case{15, 1884, 0},
+                       Case{19, 1884, 0}, Case{23, 1952, 0}, Case{25, 2020, 0}, Case{26, 1904, 0},
+                       Case{27, 1884, 0}, Case{28, 3048, 0}, Case{28, 1884, 5}, Case{33, 1900, 0},
+                       Case{45, 1884, 0}, Case{47, 1904, 0}, Case{53, 1904, 0}, Case{48, 1884, 0},
+                       Case{49, 1884, 0}, Case{51, 1892, 0}, Case{52, 1892, 0}}) {
+    SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << ", window +" << c.window);
+    const rex::GuestAddr f = SpawnFighter(g, spawn, c.kind, 1, 0, 0);
+    ASSERT_NE(f, 0u);
+    const rex::GuestAddr output = rex::AddrOf(f + c.window, &SequenceTimer::output);
+    TimedCallbackSlot::Start(g, output, 5);
+    rex::CallVirtual<void>(g, f, Fighter::kSlotBeforeThink);
+    EXPECT_EQ(g.ref<TimedCallbackSlot>(output).count, c.left);
+    ObjectRegistry::DestroyAll(g);
   }
 }
 

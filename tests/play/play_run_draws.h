@@ -1,39 +1,88 @@
 // What a run's frames drew, read from the recording device (the Direct3D stand-in records every
-// call): whether what is in play is drawn, and whether the draw lists hand the dispatch anything
-// that has been freed.
+// call): whether what is in play is drawn, and where; what every draw call drew, as a digest per
+// stretch of frames; and whether the draw lists hand the dispatch anything that has been freed.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "platform/d3d/d3d_device.h"
 #include "rex/guest_heap.h"
 #include "rex/ppc/guest.h"
 #include "tests/play/support/play_game.h"
 
 namespace qf::test {
 
+// The frames of one stretch of the draws' digests.
+inline constexpr int kDrawStretchFrames = 60;
+
+// Where a draw call was made: inside the draw of a drawable of one of the sixteen layer lists
+// (0 to 15), of the first or second pass list, or elsewhere (the screen composition, the
+// overlays, a draw outside the dispatch).
+inline constexpr int kFirstPassGroup = 16, kSecondPassGroup = 17, kElsewhereGroup = 18;
+std::string DrawGroupName(int group);
+
+// The draw calls of a stretch of frames, by where they were made: how many, and a digest of what
+// each drew (its primitive, its vertices as drawn, the textures bound by size and format, the
+// render states, the shaders and the float constants written since the draw before, the colours
+// among them), in the order drawn.
+struct DrawStretch {
+  int firstFrame = 0, lastFrame = 0;
+  struct Group {
+    int calls = 0;
+    uint64_t digest = 0;
+    bool operator==(const Group&) const = default;
+  };
+  std::map<int, Group> groups;
+  // The record's line: "layer 3 12 calls 1a2b3c4d; layer 11 40 calls 9a8b7c6d" ("none").
+  std::string Figure() const;
+  // The record's figure name: "draws of frames 61-120".
+  std::string Name() const;
+  bool operator==(const DrawStretch&) const = default;
+};
+
+// A rectangle of screen space a draw covers (the bounds of its vertices), in the render target
+// of `width` by `height`: wholly outside the target (an edge counts as inside), else empty (no
+// width or no height), else on the screen.
+struct DrawnRect {
+  float left, top, right, bottom;
+};
+enum class Placement { kOnScreen, kEmpty, kOffScreen };
+Placement PlacementOf(const DrawnRect& r, float width, float height);
+
 // In each frame, what was in play at the frame's draw and had been at the one before (so the
 // scene's draw registered it), and what of it the frame drew: the fighters in the fighter slots
 // (their sprite), the status plates of the displays attached to them while the plates are shown
 // (the HUD) and the effects in the registry. A frame draws one of them when a draw's vertices lie
-// in it (its sprite's picture, its plate's or its own block's). The frames with fighters in play
-// whose scene's table names no draw (slot 1), which registers nothing of the world, count apart.
-// And the draw lists' entries that lie in no live block of the guest heap when the dispatch walks
-// them: a freed object's.
+// in it (its sprite's picture, its plate's or its own block's); where that draw (all of a plate's
+// draws together) puts a fighter the view shows, or a plate: off the screen, or empty. The frames
+// with fighters in play whose scene's table names no draw (slot 1), which registers nothing of the
+// world, count apart. And the draw lists' entries that lie in no live block of the guest heap when
+// the dispatch walks them: a freed object's.
 struct Draws {
   int sceneUndrawnFrames = 0;
   // A fighter whose sprite shows no cell (its kind's file not yet loaded, no animation started)
   // has nothing to draw: its frames count apart.
   int fighterFramesWithoutCell = 0;
   int fighterFrames = 0, fighterFramesUndrawn = 0;
+  // Of the frames that draw a fighter the view shows: those drawing it as an empty rectangle, and
+  // those drawing it wholly off the screen.
+  int fighterFramesEmpty = 0, fighterFramesOffScreen = 0;
   int plateFrames = 0, plateFramesUndrawn = 0;
+  int plateFramesEmpty = 0, plateFramesOffScreen = 0;
   int effectFrames = 0, effectFramesUndrawn = 0;
   int freedEntries = 0;
-  // Where the first fighter or plate left undrawn, and the first freed entry, were seen.
-  std::string firstUndrawn, firstFreed;
+  // Where the first fighter or plate left undrawn, the first drawn out of place and the first
+  // freed entry were seen.
+  std::string firstUndrawn, firstMisplaced, firstFreed;
+  std::vector<DrawStretch> stretches;
+  // For the stretches asked for (by their first frame): every call, one line each.
+  std::map<int, std::vector<std::string>> listings;
   bool operator==(const Draws&) const = default;
 };
 
@@ -44,14 +93,17 @@ rex::GuestAddr LiveBlockHolding(const rex::GuestHeap& heap, rex::GuestAddr addre
 
 class DrawWatch {
  public:
-  // Records the device's calls from now on and watches the frame's draw dispatch.
-  explicit DrawWatch(PlayGame& game);
+  // Records the device's calls from now on and watches the frame's draw dispatch; lists every call
+  // of the stretches starting at the frames in `listed`.
+  explicit DrawWatch(PlayGame& game, std::set<int> listed = {});
   ~DrawWatch();
   DrawWatch(const DrawWatch&) = delete;
   DrawWatch& operator=(const DrawWatch&) = delete;
 
   // After frame `frame`: what it drew of what was in play; the recording is emptied.
   void EndFrame(int frame, Draws& out);
+  // After the run's last frame: its last stretch.
+  void Finish(Draws& out);
 
  private:
   struct InPlay {
@@ -62,6 +114,12 @@ class DrawWatch {
   // Whether a drawable lies in the guest heap but in no live block of it.
   bool Freed(rex::GuestAddr drawable);
   const std::string& ClassName(rex::GuestAddr table);
+  // The marker drawable at the front (or the back) of a list: `list` is a layer or a pass
+  // list's group.
+  rex::GuestAddr Marker(int list, bool end) const;
+  static void AtMarker(rex::Guest g, rex::GuestAddr marker);
+  void Digest(int frame, const d3d::DrawRecord& d, int group);
+  void EndStretch(Draws& out);
 
   PlayGame& game_;
   InPlay before_, now_;
@@ -70,6 +128,15 @@ class DrawWatch {
   std::unordered_map<rex::GuestAddr, std::string> names_;
   // The block each drawable of the lists was last found in.
   std::unordered_map<rex::GuestAddr, rex::GuestAddr> blockOf_;
+  // The markers' table and blocks; and the frame's marks: from which draw on the draws were the
+  // marked list's.
+  static constexpr int kMarkedLists = kSecondPassGroup + 1;
+  rex::GuestAddr markers_ = 0;
+  std::vector<std::pair<size_t, int>> marks_;
+  DrawStretch stretch_;
+  std::set<int> listed_;
+  std::vector<std::string>* listing_ = nullptr;
+  static inline DrawWatch* current_ = nullptr;
 };
 
 }  // namespace qf::test

@@ -1,5 +1,8 @@
-// The draw check's test of a freed drawable: an address the guest heap holds in no live block.
+// The draw check's tests: a freed drawable (an address the guest heap holds in no live block), and
+// where a draw puts what it draws.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "rex/guest_heap.h"
 #include "tests/play/play_run_draws.h"
@@ -31,6 +34,29 @@ TEST(PlayRunDraws, ADrawableInAFreedBlockLiesInNoLiveBlock) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(LiveBlockHolding(heap, c.address), c.block);
+  }
+}
+
+TEST(PlayRunDraws, ADrawOffTheScreenOrOfNoSizeIsOutOfPlace) {
+  struct Case {
+    const char* what;
+    DrawnRect rect;
+    Placement placement;
+  } cases[] = {
+      {"inside", {100, 50, 164, 114}, Placement::kOnScreen},
+      {"over the left edge", {-32, 50, 32, 114}, Placement::kOnScreen},
+      {"on the bottom edge, from below", {100, 720, 164, 784}, Placement::kOnScreen},
+      {"100,000 units right", {100100, 50, 100164, 114}, Placement::kOffScreen},
+      {"100,000 units above, at no size", {100, -100000, 100, -100000}, Placement::kOffScreen},
+      {"just left of the screen", {-64, 50, -0.5f, 114}, Placement::kOffScreen},
+      {"no width", {100, 50, 100, 114}, Placement::kEmpty},
+      {"no height", {0, 0, 1, 0}, Placement::kEmpty},
+      {"turned inside out", {164, 50, 100, 114}, Placement::kEmpty},
+      {"not a number", {std::nanf(""), 50, 164, 114}, Placement::kEmpty},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(PlacementOf(c.rect, 1280, 720), c.placement);
   }
 }
 

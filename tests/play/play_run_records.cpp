@@ -14,8 +14,9 @@ namespace {
 // classes' declarations name; each of these is a slot no declaration places, and the call through
 // it returns 0.
 struct EmptySlotFamily {
-  // The family's class names, apart by spaces, with each run of digits written '#'; a name ending
-  // in '*' names every class it begins.
+  // The family's class names, apart by spaces, with each run of digits written '#' (or a class's
+  // own name, digits and all, for that class alone); a name ending in '*' names every class it
+  // begins.
   std::string_view classes;
   // The slots the reason covers, a bit each; 0: every slot.
   uint64_t slots;
@@ -37,8 +38,14 @@ constexpr EmptySlotFamily kEmptySlotFamilies[] = {
      "stage event tasks' draw (slot 2) and finished question (slot 1), which no table places"},
     {"StageType#Controller# StageType#ControllerKind#", 0,
      "the stage types' own controller classes' hooks no table places"},
-    {"EffectB# EffectC# EffectImpactCore", 0,
+    {"EffectB# EffectC# EffectImpactCore", Slots({1, 2, 16, 22}),
      "effect classes' steps and updates no table places"},
+    {"EffectB# EffectC# EffectImpactCore", Slots({19, 20}),
+     "effect classes' flip questions (slots 19 and 20), which no table places"},
+    // These effect classes' tables place no draw (slot 4): what they show, no routine of theirs
+    // draws. Any other effect's draw is placed, and one that reads 0 fails its row.
+    {"EffectC19 EffectC35 EffectC38 EffectC48", Slots({4}),
+     "the effect classes whose tables place no draw (slot 4)"},
     {"AttackObject# LauncherObject#", 0,
      "attack and launcher objects' second step and hooks no table places"},
     // The first entry of the sequence timers' subclass tables chooses the direction pattern a
@@ -154,7 +161,8 @@ const char* EmptySlotReason(std::string_view className, uint32_t slot) {
     if (!covered) continue;
     for (std::string_view rest = f.classes; !rest.empty();) {
       const size_t space = rest.find(' ');
-      if (InFamily(family, rest.substr(0, space))) return f.reason;
+      const std::string_view pattern = rest.substr(0, space);
+      if (pattern == className || InFamily(family, pattern)) return f.reason;
       rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
     }
   }

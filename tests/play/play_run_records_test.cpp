@@ -32,8 +32,14 @@ TEST(PlayRunRecords, ARunDiffersFromItsRecordByEachFigureThatChanged) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(PlayRecordDifferences(kRecorded, c.run), c.differences);
   }
+  // A record written again holds only what the second write gave: a longer one first, so that a
+  // write that appends, or one that leaves the old file's end, shows.
   TempDir dir;
   const std::string path = (dir / "Row.txt").string();
+  PlayRecord longer = kRecorded;
+  longer.emplace_back("strikes by kind 15 action 64", "3");
+  longer[1].second = "1890";
+  ASSERT_TRUE(WritePlayRecord(path, longer));
   ASSERT_TRUE(WritePlayRecord(path, kRecorded));
   EXPECT_EQ(ReadPlayRecord(path), kRecorded);
   EXPECT_EQ(ReadPlayRecord((dir / "Missing.txt").string()), std::nullopt);
@@ -55,6 +61,11 @@ TEST(PlayRunRecords, AnEmptySlotTakesTheReasonOfItsClassFamily) {
       {"SequenceTimerVariantT4", 0, "pattern machines"},
       {"SequenceTimerVariantT4", 1, nullptr},
       {"SpriteObject", 2, "base sprite's draws"},
+      {"EffectB01", 2, "steps and updates"},
+      {"EffectC38", 19, "flip questions"},
+      {"EffectC38", 4, "place no draw"},
+      {"EffectB01", 4, nullptr},
+      {"EffectImpactCore", 4, nullptr},
       {"SpriteObjectA", 2, nullptr},
       {"0x820C75A8", 3, nullptr},
   };

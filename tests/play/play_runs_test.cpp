@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <compare>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <iostream>
 #include <map>
@@ -27,6 +29,9 @@
 #include "core/records/player_setup.h"
 #include "core/records/save_blocks.h"
 #include "core/scenes/scene.h"
+#include "core/sound/cue_slot.h"
+#include "core/sound/effect_requests.h"
+#include "core/sound/sound.h"
 #include "core/sprites/sprite_object_a.h"
 #include "core/system/user_signin.h"
 #include "game_classes.h"
@@ -45,6 +50,7 @@
 #include "scenes/stage/stage.h"
 #include "tests/play/play_run_draws.h"
 #include "tests/play/play_run_records.h"
+#include "tests/play/play_run_sounds.h"
 #include "tests/play/support/play_game.h"
 #include "tests/play/support/play_partner_controllers.h"
 #include "ui/panels/online_panels.h"
@@ -662,6 +668,8 @@ struct Outcome {
   Draws draws;
   // What the view showed of the fighters in play.
   InView inView;
+  // What the run asked to be heard.
+  Sounds sounds;
   bool operator==(const Outcome&) const = default;
 };
 
@@ -712,9 +720,12 @@ bool SwitchedToItself(const PlayRun& run, PlayGame& game) {
   return game.SwitchAsked() && game.AskedScene() == run.scene;
 }
 
-// `watchDraws`: the frames' draws are watched (out.draws).
-Outcome Play(const PlayRun& run, PlayGame& game, bool watchDraws = true) {
+// `watchDraws`: the frames' draws are watched (out.draws), and every call of the stretches starting
+// at the frames `listed` is listed.
+Outcome Play(const PlayRun& run, PlayGame& game, bool watchDraws = true,
+             const std::set<int>& listed = {}) {
   game.Start();
+  SoundWatch sounds(game);
   game.Seat(run.fighters);
   GameStateView(game.g()).gameMode = run.gameMode;
   if (run.stageType >= 0) GameStateView(game.g()).stageType = uint8_t(run.stageType);
@@ -730,7 +741,7 @@ Outcome Play(const PlayRun& run, PlayGame& game, bool watchDraws = true) {
   BlowCounter counter(game.g(), run.scene != kStageScene);
   RoamingWatch roaming(game.g(), run.scene == kStageScene);
   std::optional<DrawWatch> draws;
-  if (watchDraws) draws.emplace(game);
+  if (watchDraws) draws.emplace(game, listed);
   // The switch happens in the first frame's transition.
   do {
     if (!run.presses.empty()) {
@@ -767,6 +778,8 @@ Outcome Play(const PlayRun& run, PlayGame& game, bool watchDraws = true) {
     roaming.EndFrame(out.frames, out.roaming);
     if (draws) draws->EndFrame(out.frames, out.draws);
   } while (out.frames < run.frames && game.SceneId() == run.scene && !SwitchedToItself(run, game));
+  if (draws) draws->Finish(out.draws);
+  out.sounds = sounds.sounds();
   // A scene that asks for its own id again has ended too (a stage that ends goes on with the
   // route's next stage type in a new scene 8).
   out.scene = game.SceneId();
@@ -846,13 +859,104 @@ PlayRecord RecordOf(const Outcome& out) {
   add("fighter frames without a cell", d.fighterFramesWithoutCell);
   add("status plate frames drawn", d.plateFrames - d.plateFramesUndrawn);
   add("status plate frames undrawn", d.plateFramesUndrawn);
+  add("fighter frames drawn empty", d.fighterFramesEmpty);
+  add("fighter frames drawn off the screen", d.fighterFramesOffScreen);
+  add("status plate frames drawn empty", d.plateFramesEmpty);
+  add("status plate frames drawn off the screen", d.plateFramesOffScreen);
   add("effect frames drawn", d.effectFrames - d.effectFramesUndrawn);
   add("effect frames undrawn", d.effectFramesUndrawn);
+  add("frames with fighters in play", out.inView.inPlay);
+  add("frames showing none of the fighters", out.inView.showingNobody);
+  for (const auto& [what, n] : out.sounds.requests) add(Sounds::Figure(what.first, what.second), n);
+  if (out.sounds.otherNames > 0) add("sound requests by other names", out.sounds.otherNames);
   for (const auto& [name, slot] : out.emptySlots) {
     const char* reason = EmptySlotReason(name, slot);
     add("empty slot " + std::to_string(slot) + " of " + name, reason ? reason : "no family");
   }
+  // What the frames drew, a line a stretch, last: the longest part of a record.
+  for (const DrawStretch& s : d.stretches) add(s.Name(), s.Figure());
   return r;
+}
+
+// The first frames of the stretches whose draws differ from the record.
+std::set<int> MovedDrawStretches(const PlayRecord& recorded, const PlayRecord& run) {
+  constexpr std::string_view kDraws = "draws of frames ";
+  const std::map<std::string, std::string> held(recorded.begin(), recorded.end());
+  std::set<int> out;
+  for (const auto& [figure, value] : run) {
+    if (!figure.starts_with(kDraws)) continue;
+    const auto it = held.find(figure);
+    if (it == held.end() || it->second != value)
+      out.insert(std::stoi(figure.substr(kDraws.size())));
+  }
+  return out;
+}
+
+// A stretch's figure by group: "layer 11" -> "40 calls 9a8b7c6d".
+std::map<std::string, std::string> DrawGroups(std::string_view figure) {
+  std::map<std::string, std::string> out;
+  while (!figure.empty() && figure != "none") {
+    const size_t end = figure.find("; ");
+    const std::string_view part = figure.substr(0, end);
+    // The group's name ends before its count: the third word from the end.
+    size_t at = part.size();
+    for (int words = 0; words < 3 && at != std::string_view::npos; ++words) {
+      at = part.rfind(' ', at - 1);
+    }
+    if (at == std::string_view::npos) break;
+    out.emplace(part.substr(0, at), part.substr(at + 1));
+    figure = end == std::string_view::npos ? std::string_view() : figure.substr(end + 2);
+  }
+  return out;
+}
+
+// For each stretch whose draws differ from the record: where (the groups whose calls differ, with
+// both figures), the run's first call in the first of them, and the file listing every call of
+// the stretch.
+std::vector<std::string> MovedDrawReports(std::string_view row, const PlayRecord& recorded,
+                                          const Draws& listed) {
+  const std::map<std::string, std::string> held(recorded.begin(), recorded.end());
+  std::vector<std::string> out;
+  for (const DrawStretch& s : listed.stretches) {
+    const auto calls = listed.listings.find(s.firstFrame);
+    if (calls == listed.listings.end()) continue;
+    const auto it = held.find(s.Name());
+    const auto before = DrawGroups(it == held.end() ? "none" : it->second);
+    const auto now = DrawGroups(s.Figure());
+    std::string where, firstGroup;
+    const auto differs = [&](const std::string& group, const std::string& a, const std::string& b) {
+      if (firstGroup.empty()) firstGroup = group;
+      where += (where.empty() ? "" : "; ") + group + " (the record holds " + a +
+               ", the run shows " + b + ")";
+    };
+    for (const auto& [group, figure] : now) {
+      const auto was = before.find(group);
+      if (was == before.end()) {
+        differs(group, "none", figure);
+      } else if (was->second != figure) {
+        differs(group, was->second, figure);
+      }
+    }
+    for (const auto& [group, figure] : before) {
+      if (!now.contains(group)) differs(group, figure, "none");
+    }
+    std::filesystem::create_directories(QF_PLAY_LISTINGS_DIR);
+    const std::string path = std::string(QF_PLAY_LISTINGS_DIR) + "/" + std::string(row) +
+                             ".frames-" + std::to_string(s.firstFrame) + "-" +
+                             std::to_string(s.lastFrame) + ".txt";
+    std::ofstream file(path, std::ios::trunc);
+    std::string firstCall = "none";
+    for (const std::string& line : calls->second) {
+      file << line << "\n";
+      if (firstCall == "none" && line.find(", " + firstGroup + ", ") != std::string::npos) {
+        firstCall = line;
+      }
+    }
+    out.push_back(std::string(row) + ": the " + s.Name() + " differ from the record in " +
+                  (where.empty() ? "their order" : where) + "; the run's first call there: " +
+                  firstCall + "; every call of the stretch is listed in " + path);
+  }
+  return out;
 }
 
 class PlayRuns : public ::testing::TestWithParam<PlayRun> {};
@@ -860,6 +964,8 @@ class PlayRuns : public ::testing::TestWithParam<PlayRun> {};
 TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
   const PlayRun& run = GetParam();
   Outcome first;
+  std::optional<PlayRecord> recorded;
+  PlayRecord record;
   {
     PlayGame game;
     first = Play(run, game);
@@ -882,11 +988,11 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
           << ", whose word reads 0, and no family of the empty slots' reasons names the class";
     }
     // The run's figures against its record, or the record written from them.
-    const PlayRecord record = RecordOf(first);
+    record = RecordOf(first);
     const std::string path = PlayRecordPath(run.name);
     if (WritingPlayRecords()) {
       EXPECT_TRUE(WritePlayRecord(path, record)) << run.name << ": cannot write " << path;
-    } else if (const std::optional<PlayRecord> recorded = ReadPlayRecord(path)) {
+    } else if ((recorded = ReadPlayRecord(path))) {
       for (const std::string& difference : PlayRecordDifferences(*recorded, record)) {
         ADD_FAILURE() << run.name << ": " << difference;
       }
@@ -902,6 +1008,15 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
     EXPECT_EQ(drawn.plateFramesUndrawn, 0)
         << run.name << ": status plates shown left undrawn in " << drawn.plateFramesUndrawn
         << " frames, the first " << drawn.firstUndrawn;
+    // And drawn where they are: a fighter the view shows, and a plate, somewhere on the screen.
+    // (On the play image every fighter and plate is drawn empty: see the docs. The frames drawn
+    // empty are a figure of the record.)
+    EXPECT_EQ(drawn.fighterFramesOffScreen, 0)
+        << run.name << ": fighters the view shows drawn off the screen in "
+        << drawn.fighterFramesOffScreen << " frames, the first " << drawn.firstMisplaced;
+    EXPECT_EQ(drawn.plateFramesOffScreen, 0)
+        << run.name << ": status plates drawn off the screen in " << drawn.plateFramesOffScreen
+        << " frames, the first " << drawn.firstMisplaced;
     // A drawable destroyed after it registered leaves the lists: the dispatch reaches no freed
     // block.
     EXPECT_EQ(drawn.freedEntries, 0)
@@ -992,8 +1107,16 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
     }
   }
   PlayGame again;
-  // The second play watches no draws (its record is the first's), and the same outcome.
-  Outcome second = Play(run, again, false);
+  // The second play watches no draws (its record is the first's), unless the draws of a stretch
+  // differ from the record: then it lists every call of those stretches. And the same outcome.
+  const std::set<int> moved = recorded ? MovedDrawStretches(*recorded, record) : std::set<int>{};
+  Outcome second = Play(run, again, !moved.empty(), moved);
+  if (!moved.empty()) {
+    EXPECT_EQ(second.draws.stretches, first.draws.stretches) << run.name << ": the same draws";
+    for (const std::string& report : MovedDrawReports(run.name, *recorded, second.draws)) {
+      ADD_FAILURE() << report;
+    }
+  }
   second.draws = first.draws;
   EXPECT_EQ(second, first) << run.name << ": the same run twice";
 }
@@ -1191,8 +1314,12 @@ constexpr int kType10FightUntil = 1930, kType10WalkOnFrom = 2300;
 // area task stands at its area's first wait for an event meanwhile and at the second once the
 // event is over and the field is clear, so phase 0 gives way to event 2, which hands slot 7 to
 // controller kind 37 and ends; phase 1 then waits for slot 7 to be worn down to an eighth of its
-// gauge A. Player 1 follows it to its lane and fights it, and it strikes back until player 1's
-// fighter is knocked out (about 8,670 frames): the stage is lost.
+// gauge A. Player 1's first press (A with the lane button) begins in event 2's last frames, where
+// its class's reset reads the listener as the base's does, so A is spent there and the lane button
+// alone is new once play is handed over: player 1 changes lane first, then follows it to its lane
+// and fights it, and it strikes back until player 1's fighter is knocked out (about 12,450 frames):
+// the stage is lost.
+constexpr int kType14Frames = 13000;
 // The rows that hold later into their stage than the others' first 600 frames.
 constexpr int kLongHoldFrames = 1500;
 // Stage type 0's opening closes its messages on presses (each press the script gives a fighter is
@@ -1218,7 +1345,7 @@ constexpr int kLongHoldFrames = 1500;
 // type 30) takes the event's way on; the event ends (about 7,000 frames) and the closing phase
 // waits for the newcomer (slot 8, 740 of gauge A, under its computer player) to be knocked down,
 // while the leader's gauge A is kept full. Player 1 fights it from there, and it strikes back until
-// player 1's fighter is knocked out (about 10,940 frames): the stage is lost.
+// player 1's fighter is knocked out (about 15,500 frames): the stage is lost.
 constexpr int kType21Frames = 22000, kType21FightFrom = 8000;
 constexpr int kType27Frames = 16000;
 constexpr int kType29Frames = 12000;
@@ -1862,8 +1989,8 @@ const PlayRun kPlayRuns[] = {
     // Kind 55 is a fixture without a controller, which never strikes. Kind 22 leaves the neutral
     // command for its flight (command 35) and flies after it as its computer player steers, but
     // the creature's one attack is the catch of a downed fighter of a capturable species (action
-    // 114), and its homing starts on a press that no routine of its flight reads (the image's
-    // table names the slot of FighterKind22::OnButtonInput): no blow lands.
+    // 114), and its homing starts on a press whose reader, FighterKind22::OnButtonInput, has no
+    // known slot (the image's table holds it): no blow lands.
     {.name = "Scene9Pair22And55", .scene = 9, .fighters = {k22, k55}, .frames = kMatchFrames,
      .nextScene = kAfterMatchScene, .stopPhase = 0, .stops = "",
      .inPlay = 2, .timeOption = kTwoMinutes},
@@ -2068,10 +2195,10 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kFlowPanelC, kFlowPanelD}, .inPlay = 1,
      .stageType = 13, .presses = WalkOnFrom(kStagePlayFrom, kType13Frames, kPadRight), .player1Pad = true,
      .fight = Fight::kKnockOut},
-    {.name = "Scene8StageType14", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongWearDownFrames,
+    {.name = "Scene8StageType14", .scene = 8, .fighters = {k00, kPad01}, .frames = kType14Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
      .unanswered = {kFlowPanelC, kFlowPanelD}, .inPlay = 1,
-     .stageType = 14, .presses = FightFrom(kStagePlayFrom, kLongWearDownFrames, kPadRight), .player1Pad = true,
+     .stageType = 14, .presses = FightFrom(kStagePlayFrom, kType14Frames, kPadRight), .player1Pad = true,
      .fight = Fight::kBothSidesAndKnockOut},
     {.name = "Scene8StageType15", .scene = 8, .fighters = {k00, kPad02}, .frames = kLongWearDownFrames,
      .nextScene = 0, .stopPhase = kStagePlayPhase, .stops = kType15WaitsForSlot7,
@@ -2556,7 +2683,7 @@ const PlayRun kPlayRuns[] = {
     // and stands, and the newcomer of slot 8 comes on. Event 8 then plays on past its state 23,
     // whose kind-10 guide the newcomer's blow (the script's press of command 62) drives beyond the
     // view's right edge, and
-    // the fight goes on until player 1's fighter is knocked out (about 8,970 frames): the stage is
+    // the fight goes on until player 1's fighter is knocked out (about 8,340 frames): the stage is
     // lost.
     {.name = "Scene8StageType29", .scene = 8, .fighters = {k00, kPad04}, .frames = kType29Frames,
      .nextScene = kAfterLostStage, .stopPhase = 0, .stops = "",
@@ -2704,6 +2831,55 @@ TEST(PlayRunChecks, FightersOrPlatesLeftUndrawnFailTheirRow) {
     const Draws drawn = Play(*row, game).draws;
     EXPECT_GT(drawn.*c.undrawn, 0);
   }
+}
+
+// A stretch whose draws differ from the record names the lists that moved with both figures, the
+// run's first call in the first of them and the listing of the stretch.
+TEST(PlayRunChecks, AStretchWhoseDrawsMovedNamesWhereAndItsFirstCall) {
+  Draws run;
+  DrawStretch& s = run.stretches.emplace_back();
+  s.firstFrame = 61;
+  s.lastFrame = 120;
+  s.groups = {{11, {40, 0x1234}}, {12, {2, 0x99}}, {kFirstPassGroup, {6, 0x77}}};
+  run.listings[61] = {"frame 61, first pass, call 1: primitive 8", "frame 62, layer 11, call 1: x",
+                      "frame 63, layer 12, call 1: y"};
+  const PlayRecord recorded{
+      {"draws of frames 61-120", "layer 11 40 calls 00001234; first pass 7 calls 00000077"}};
+  EXPECT_EQ(MovedDrawStretches(recorded, {{s.Name(), s.Figure()}}), std::set<int>{61});
+  EXPECT_TRUE(MovedDrawStretches(recorded, recorded).empty());
+  const std::vector<std::string> reports = MovedDrawReports("Row", recorded, run);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_TRUE(reports[0].starts_with(
+      "Row: the draws of frames 61-120 differ from the record in first pass (the record holds 7 "
+      "calls 00000077, the run shows 6 calls 00000077); layer 12 (the record holds none, the run "
+      "shows 2 calls 00000099); the run's first call there: frame 61, first pass, call 1: "
+      "primitive 8; every call of the stretch is listed in "))
+      << reports[0];
+}
+
+// The sound watch counts each request by what it asks for and its id, once, and only a request
+// that asks a bank: the cooldown holds back an effect asked for again at once, and the mute byte
+// every effect.
+TEST(PlayRunChecks, TheSoundWatchCountsEachRequestByItsId) {
+  PlayGame game;
+  game.Start();
+  SoundWatch watch(game);
+  Guest g = game.g();
+  TriggerSoundEffect(g, 831, 0);
+  TriggerSoundEffect(g, 831, 0);
+  TriggerSoundEffect(g, 813, 0);
+  PlaySoundEffectById(g, 664, 0);
+  RequestSoundById(g, 329, 0);
+  RequestMusicTrack(g, 8, 2170);
+  GameStateView(g).effectsMuted = 1;
+  TriggerSoundEffect(g, 966, 0);
+  const std::map<std::pair<SoundKind, int>, int> expected{{{SoundKind::kEffect, 664}, 1},
+                                                          {{SoundKind::kEffect, 813}, 1},
+                                                          {{SoundKind::kEffect, 831}, 1},
+                                                          {{SoundKind::kVoice, 329}, 1},
+                                                          {{SoundKind::kMusic, 8}, 1}};
+  EXPECT_EQ(watch.sounds().requests, expected);
+  EXPECT_EQ(watch.sounds().otherNames, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PlayRuns, ::testing::ValuesIn(kPlayRuns),

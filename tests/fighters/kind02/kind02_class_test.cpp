@@ -1,12 +1,20 @@
 // The kind-2 class: construction, the set-up's record pair by mode and options, the command
-// routing, the jump, the dive and its rebound, the timed launch.
+// routing, the jump, the dive and its rebound, the timed launch; the sequence steps in the class
+// tables of kind 2, of the classes built the same way (kinds 3 and 47) and of kind 54's class.
 #include <gtest/gtest.h>
+
+#include <map>
+#include <utility>
 
 #include "core/records/game_state.h"
 #include "core/sprites/sprite_object.h"
 #include "fighters/kind02/fighter_kind02.h"
+#include "fighters/kind02/fighter_kind54.h"
+#include "fighters/kind03/fighter_kind03.h"
+#include "fighters/kind47/fighter_kind47.h"
 #include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
+#include "tests/support/class_table_words.h"
 #include "world/effects/effect_creators.h"
 
 namespace qf::test {
@@ -48,6 +56,41 @@ TEST_F(Kind02Test, ConstructionInstallsTheClassTableAndTheMembers) {
   EXPECT_EQ(k.seqRecord3.pressesRequired, 4);
   K::ConfigureSequences(g(), f);
   EXPECT_EQ(g().ref<FighterKind02>(f).seqTimer4.kind, 3);
+}
+
+// Read through the tables the program binds (kind 2's laid out by the class pass, the others the
+// image's, with a word of their own at each slot their rows name): each class's input step (114)
+// is its sequence step, and kind 54's table answers every slot of kind 2's but the two it replaces
+// with kind 2's routine.
+TEST_F(Kind02Test, TheClassTablesStepTheSequenceMembersAndKind54HoldsKind2sRows) {
+  std::map<GuestAddr, GuestAddr> words;
+  const rex::ClassTable* images[] = {&kFighterKind03Class, &kFighterKind47Class,
+                                     &kFighterKind54Class};
+  PlantClassTableWords(image(), images, words);
+  BindClasses();
+  const auto answer = [&](const rex::ClassTable& cls, uint32_t slot) {
+    return runtime().LookupFunction(g().u32(rex::ClassTableAddress(g(), cls) + 4 * slot));
+  };
+  const std::pair<const rex::ClassTable*, rex::GuestFunction> steps[] = {
+      {&kFighterKind02Class, &rex::GuestEntry<&FighterKind02::StepSequences>},
+      {&kFighterKind03Class, &rex::GuestEntry<&FighterKind03::StepSequences>},
+      {&kFighterKind47Class, &rex::GuestEntry<&FighterKind47::StepSequences>},
+      {&kFighterKind54Class, &rex::GuestEntry<&FighterKind02::StepSequences>},
+  };
+  for (const auto& [cls, step] : steps) {
+    EXPECT_EQ(answer(*cls, Fighter::kSlotStepFirst), step) << cls->name;
+  }
+  for (const rex::SlotRow& row : kFighterKind02Slots) {
+    const rex::GuestFunction kind02 = answer(kFighterKind02Class, row.slot);
+    ASSERT_NE(kind02, nullptr) << "slot " << row.slot;
+    if (row.slot == Fighter::kSlotSpawned || row.slot == K::kSlotStartGaugeSpecial) {
+      EXPECT_NE(answer(kFighterKind54Class, row.slot), kind02) << "slot " << row.slot;
+    } else {
+      EXPECT_EQ(answer(kFighterKind54Class, row.slot), kind02) << "slot " << row.slot;
+    }
+  }
+  EXPECT_EQ(g().u32(FighterKind54::kVTable + 4 * Fighter::kSlotSpawned),
+            FighterKind54::InitAddress);
 }
 
 TEST_F(Kind02Test, InitPicksTheRecordPairByModeAndOptions) {

@@ -216,6 +216,21 @@ TEST_F(Kind08Test, TheBurstsSitBySideAndInFront) {
   }
 }
 
+TEST_F(Kind08Test, EachBurstStepSoundsTheBurstOnItsStep) {
+  Fake(SpawnEffectB22FromEmitterAddress, [](Guest) {});
+  ObjectRegistry::Init(g(), 2);
+  frame_events_ = {2};
+  for (GuestAddr step :
+       {K::StepTwinBurstsAddress, K::StepFrontBurstAddress, K::StepOverheadEffectAddress}) {
+    SCOPED_TRACE(step);
+    QuietCooldowns();
+    GuestAddr f = Kind08(1);
+    size_t played = Played().size();
+    EXPECT_EQ(RunAt(step, f), 1u);
+    EXPECT_EQ(SoundsSince(played), std::vector<int32_t>{831});
+  }
+}
+
 TEST_F(Kind08Test, TheReleasePaysItsForcedPortionOnlyUnderTheOption) {
   frame_ = 2;
   new_frame_ = true;

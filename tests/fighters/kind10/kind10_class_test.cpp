@@ -301,6 +301,21 @@ TEST_F(Kind10BeamTest, EachChargeCallGrowsTheBeamAndSetsTheRecoil) {
   EXPECT_NE(HandleGet(g(), rex::AddrOf(f_, &Fighter::handle384)), held);
 }
 
+TEST_F(Kind10BeamTest, TheChargeSoundsOnItsEntryAndTheFireSoundsItsThree) {
+  ToCharge();
+  for (int n = 0; n < 3; ++n) {
+    QuietCooldowns();  // no guard holds a repeat back: only the entry sounds
+    Run();
+  }
+  EXPECT_EQ(Sounds(), std::vector<int32_t>{966});
+  // The fire after a long charge: the shot, the long charge's own sound, the beam.
+  F(f_).actionState.pending = 2;
+  F(f_).updateCounterA.count = 41;
+  QuietCooldowns();
+  Run();
+  EXPECT_EQ(Sounds(), (std::vector<int32_t>{966, 29, 545, 965}));
+}
+
 TEST_F(Kind10BeamTest, TheButtonsReleaseTheChargeOnlyFromFiveSteps) {
   ToCharge();
   F(f_).input.pad.pressed = 0x200;

@@ -12,9 +12,11 @@
 #include "core/records/game_state.h"
 #include "core/scenes/scene.h"
 #include "core/timing/state_latch.h"
+#include "fighters/kind00/fighter_kind00.h"
 #include "fighters/kind01/fighter_kind01.h"
 #include "fighters/kind02/fighter_kind02.h"
 #include "fighters/kind03/fighter_kind03.h"
+#include "fighters/kind04/fighter_kind04.h"
 #include "fighters/kind05/fighter_kind05.h"
 #include "fighters/kind06/fighter_kind06.h"
 #include "fighters/kind08/fighter_kind08.h"
@@ -22,12 +24,18 @@
 #include "fighters/kind10/fighter_kind10.h"
 #include "fighters/kind15/fighter_kind15.h"
 #include "fighters/kind22/fighter_kind22.h"
+#include "fighters/kind23/fighter_kind23.h"
 #include "fighters/kind25/fighter_kind25.h"
+#include "fighters/kind26/fighter_kind26.h"
+#include "fighters/kind27/fighter_kind27.h"
 #include "fighters/kind29/fighter_kind29.h"
 #include "fighters/kind30/fighter_kind30.h"
+#include "fighters/kind33/fighter_kind33.h"
 #include "fighters/kind37/fighter_kind37.h"
+#include "fighters/kind45/fighter_kind45.h"
 #include "fighters/kind47/fighter_kind47.h"
 #include "fighters/kind48/fighter_kind48.h"
+#include "fighters/kind49/fighter_kind49.h"
 #include "fighters/kind51/fighter_kind51.h"
 #include "fighters/kind52/fighter_kind52.h"
 #include "rex/ppc/class_table.h"
@@ -475,32 +483,57 @@ uint32_t PlayImageFrameEntered(Guest g, GuestAddr fighter) {
 // ending) or fighters are chosen at random (slot 189 of every fighter class): the class's reset
 // of the control state, so that each think writes the frame's input words afresh. That is the
 // base's (Fighter::ResetLinkedControlState), or for the classes that reset their own input members
-// with it the class's own, which calls the base's first (kinds 2, 3 and 6: ResetControlState;
-// kinds 8, 9 and 29: ResetControlAndSequences; kind 30: Reset). The stage runs its event task, and
-// the scripts' slot commands with it, before the fighters' updates, so the words a script writes to
-// walk or press a fighter would be cleared before its step reads them: while a stage runs an event
-// the reset keeps the words of an unlinked fighter (the scripts drive it alone) through the class's
-// reset, and sets those of a linked one aside (ResetsSeen) before it clears them, as its script's
-// where its script drives it (ScriptDrives); the neutral command then reads them in place of its
-// think's (TakeScriptWordsWhileAnEventRuns) and spends them once it has chosen from them
-// (SpendScriptWords), as a pad's word is read once.
+// with it the class's own, which calls the base's first (kOwnResets: each class whose reset of its
+// own input members is built; which slot of its table holds that reset is the image's). The stage
+// runs its event task, and the scripts' slot commands with it, before the fighters' updates, so
+// the words a script writes to walk or press a fighter would be cleared before its step reads them:
+// while a stage runs an event the reset keeps the words of an unlinked fighter (the scripts drive
+// it alone) through the class's reset, and sets those of a linked one aside (ResetsSeen) before it
+// clears them, as its script's where its script drives it (ScriptDrives); the neutral command then
+// reads them in place of its think's (TakeScriptWordsWhileAnEventRuns) and spends them once it has
+// chosen from them (SpendScriptWords), as a pad's word is read once.
 using ClassReset = void (*)(Guest, GuestAddr);
 struct OwnReset {
   uint8_t kind;
   ClassReset reset;
 };
-// The classes built on these (kinds 31, 34 and 54: each replaces its table and init, and keeps the
-// members and the reset of kind 30, 6 and 2) reset as their base does.
+// The classes built on another kind's class (kinds 13, 19 to 21, 24, 31, 34, 53 and 54: each
+// replaces its table and init, and keeps its base's members and reset) reset as their base does;
+// kind 28's class, built on kind 27's, has a reset of its own, which leaves kind 27's members as
+// they are. The kinds that share a class (kind 2's with 7 and 16 to 18) share its reset.
 constexpr OwnReset kOwnResets[] = {
+    {0, &FighterKind00::ResetLinkedControlState},
+    {1, &FighterKind01::Reset},
     {2, &FighterKind02::ResetControlState},
     {3, &FighterKind03::ResetControlState},
+    {4, &FighterKind04::Reset},
+    {5, &FighterKind05::Reset},
     {6, &FighterKind06::ResetControlState},
     {8, &FighterKind08::ResetControlAndSequences},
     {9, &FighterKind09::ResetControlAndSequences},
+    {13, &FighterKind01::Reset},
+    {15, &FighterKind15::Reset},
+    {19, &FighterKind15::Reset},
+    {20, &FighterKind15::Reset},
+    {21, &FighterKind15::Reset},
+    {23, &FighterKind23::ResetMembers},
+    {24, &FighterKind00::ResetLinkedControlState},
+    {25, &FighterKind25::ResetMembers},
+    {26, &FighterKind26::ResetMembers},
+    {27, &FighterKind27::ResetSequences},
+    {28, &FighterKind28::ResetMembers},
     {29, &FighterKind29::ResetControlAndSequences},
     {30, &FighterKind30::Reset},
     {31, &FighterKind30::Reset},
+    {33, &FighterKind33::ResetMembers},
     {34, &FighterKind06::ResetControlState},
+    {45, &FighterKind45::ResetMembers},
+    {47, &FighterKind47::ResetSequences},
+    {48, &FighterKind48::ResetMembers},
+    {49, &FighterKind49::Reset},
+    {51, &FighterKind51::ResetMembers},
+    {52, &FighterKind52::ResetMembers},
+    {53, &FighterKind47::ResetSequences},
     {54, &FighterKind02::ResetControlState},
 };
 ClassReset ResetOf(uint8_t kind) {

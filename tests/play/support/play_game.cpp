@@ -74,7 +74,7 @@ PlayGame::PlayGame(const PlayDataOptions& data) : data_(data) {
   xam::SetContentFolder(storage_.path());
 
   BindClasses();
-  PlantRunTimeFighterSlots(g());
+  PlantRunTimeFighterData(g());
   WritePlayData(g(), image(), files(), data);
 }
 

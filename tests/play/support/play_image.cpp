@@ -436,8 +436,6 @@ constexpr ClassSlot kFighterStepSlots[] = {
     {"FighterKind47", QF_SLOT_ADDRESS(kind_slot::kDispatchCommand, FighterKind47::DispatchCommandAddress)},
     {"FighterKind00", QF_SLOT_ADDRESS(Fighter::kSlotStepFirst, FighterKind00::UpdateTimersOrLinkedAddress)},
     {"FighterKind01", QF_SLOT_ADDRESS(Fighter::kSlotStepFirst, FighterKind01::UpdateTimersOrLinkedAddress)},
-    {"FighterKind02", QF_SLOT(Fighter::kSlotStepFirst, FighterKind02::StepSequences)},
-    {"FighterKind03", QF_SLOT(Fighter::kSlotStepFirst, FighterKind03::StepSequences)},
     {"FighterKind04", QF_SLOT_ADDRESS(Fighter::kSlotStepFirst, FighterKind04::UpdateTimersOrLinkedAddress)},
     {"FighterKind05", QF_SLOT_ADDRESS(Fighter::kSlotStepFirst, FighterKind05::UpdateTimersOrLinkedAddress)},
     {"FighterKind05", QF_SLOT_ADDRESS(Fighter::kSlotStep, FighterKind05::RunCommandLoopAddress)},
@@ -463,7 +461,6 @@ constexpr ClassSlot kFighterStepSlots[] = {
     {"FighterKind44", QF_SLOT_ADDRESS(Fighter::kSlotStepFirst, FighterKind44::UpdateTimersOrLinkedAddress)},
     {"FighterKind45", QF_SLOT_ADDRESS(Fighter::kSlotStep, FighterKind45::StepCommandsAndScaleAddress)},
     {"FighterKind46", QF_SLOT_ADDRESS(Fighter::kSlotStepFirst, FighterKind46::UpdateTimersOrLinkedAddress)},
-    {"FighterKind47", QF_SLOT(Fighter::kSlotStepFirst, FighterKind47::StepSequences)},
     {"FighterKind47", QF_SLOT_ADDRESS(Fighter::kSlotStep, FighterKind47::UpdateAddress)},
     {"FighterKind48", QF_SLOT_ADDRESS(Fighter::kSlotStepFirst, FighterKind48::UpdateFrameAddress)},
     {"FighterKind48", QF_SLOT_ADDRESS(Fighter::kSlotStep, FighterKind48::RunFrameAddress)},
@@ -476,8 +473,9 @@ constexpr ClassSlot kFighterStepSlots[] = {
 // clang-format on
 
 // The classes that build on another kind's class with a table of their own (kind 1's class with
-// its own table, kind 54's class and those derived from it): their tables hold the base class's
-// routines wherever they do not replace them.
+// its own table and those derived from it): their tables hold the base class's routines wherever
+// they do not replace them. (Kind 54's class declares kind 2's rows itself: kind 2's table is laid
+// out at run time, so the image's words of its routines are bound through kind 54's own rows.)
 struct ClassBase {
   const char* name;
   const char* base;
@@ -486,8 +484,8 @@ constexpr ClassBase kFighterClassBases[] = {
     {"FighterKind13", "FighterKind01"}, {"FighterKind24", "FighterKind00"},
     {"FighterKind28", "FighterKind27"}, {"FighterKind31", "FighterKind30"},
     {"FighterKind34", "FighterKind06"}, {"FighterKind53", "FighterKind47"},
-    {"FighterKind54", "FighterKind02"}, {"FighterKind19", "FighterKind15"},
-    {"FighterKind20", "FighterKind15"}, {"FighterKind21", "FighterKind15"},
+    {"FighterKind19", "FighterKind15"}, {"FighterKind20", "FighterKind15"},
+    {"FighterKind21", "FighterKind15"},
 };
 
 const rex::ClassTable* FindClass(std::span<const rex::ClassTable* const> tables,
@@ -946,6 +944,10 @@ void PlantDeletingDestructors(ImageBuilder& image, std::span<const rex::ClassTab
       if (!kind) continue;
       if (const rex::GuestAddr routine = f.destructor(*kind)) image.U32(t->image, routine);
     }
+    // The base class's own table: a fighter without members of its own is torn down by
+    // Fighter::Destruct and freed when asked (kind 2's table, which the class pass lays out from
+    // it, keeps that word: its members are input windows and press records).
+    if (name == "Fighter") image.U32(t->image, PlainFighterDeletingDestructorAddress);
     // The stages' own controllers ("StageType20ControllerKind50") are the base controller's
     // layout and plain words (the stage's among them), which need no teardown: the base's
     // destructor is theirs.
@@ -1473,7 +1475,7 @@ PlayImage PlantPlayImage(rex::Guest g, rex::Runtime& runtime, ImageBuilder& imag
   return out;
 }
 
-void PlantRunTimeFighterSlots(rex::Guest g) {
+void PlantRunTimeFighterData(rex::Guest g) {
   // The kind records that the built code lays out at run time (the image holds them at no known
   // address) hold the play runs' body, stats and speeds, as the image's own records do.
   const Kind02Records k02 = GetKind02Records(g);
@@ -1486,26 +1488,6 @@ void PlantRunTimeFighterSlots(rex::Guest g) {
   PlantFighterFrameTables(g, rex::Runtime::current()->heap());
   PlantStageFighterFiles(g, rex::Runtime::current()->heap());
   PlantShotFrameData(g, rex::Runtime::current()->heap());
-  const auto tables = GameClassTables();
-  for (const rex::ClassTable* t : tables) {
-    if (!t->laid_out_at_run_time() || !std::string_view(t->name).starts_with("FighterKind")) {
-      continue;
-    }
-    const rex::GuestAddr table = rex::ClassTableAddress(*t);
-    if (!table) continue;
-    std::map<uint32_t, rex::GuestAddr> slots;
-    CollectFighterSlots(tables, t->name, {}, slots);
-    if (const std::optional<uint32_t> kind = NumberedClassKind(t->name, "FighterKind")) {
-      if (const rex::GuestAddr destructor = FighterDeletingDestructor(*kind)) {
-        slots.emplace(Fighter::kSlotDeletingDestructor, destructor);
-      }
-    }
-    for (const auto& [slot, routine] : slots) {
-      bool declared = false;
-      for (const rex::SlotRow& row : t->rows) declared |= row.slot == slot;
-      if (!declared && slot < t->slots) g.set_u32(table + 4 * slot, routine);
-    }
-  }
 }
 
 }  // namespace qf::test

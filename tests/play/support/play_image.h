@@ -30,9 +30,9 @@ std::vector<uint8_t> BuiltFighterKinds(const rex::Runtime& runtime);
 
 // Lays the image out on the runtime of `image`; the caller runs the class pass afterwards.
 PlayImage PlantPlayImage(rex::Guest g, rex::Runtime& runtime, ImageBuilder& image);
-// After the class pass: the play image's fighter slots in the tables the pass lays out itself
-// (the classes the image holds no table for), where their declarations name none, and the kind
-// records the built code lays out at run time.
-void PlantRunTimeFighterSlots(rex::Guest g);
+// After the class pass: the fighters' data that the built code lays out at run time (the kind
+// records, the controllers' words, the frame tables, the stage files and the shots' frame data).
+// The tables the pass lays out are the program's own: nothing is written into them.
+void PlantRunTimeFighterData(rex::Guest g);
 
 }  // namespace qf::test

@@ -47,14 +47,20 @@ class Scene10PlayTest : public ArenaTest {
   int32_t action_ = 16;
 };
 
-TEST_F(Scene10PlayTest, TheArenaViewSetsBoundsWallsScaleAndTheWindowAroundTheCentre) {
+TEST_F(Scene10PlayTest, TheArenaViewSetsBoundsWallsScaleAndTheWindowAndPlaysItsCue) {
   const GuestAddr arena = PlantArena(3, 0, Fixed16(640));
   ArenaRecord& r = g().ref<ArenaRecord>(arena);
   r.viewHalfword = 90;
   r.scaleLow = -300;
   r.scaleHigh = 900;
   S9().sceneDefinition = arena;
+  HearSoundEffects();
+  S9().base.activeTrack = 1;
   EXPECT_EQ(Scene9::ApplySceneView(g(), scene_), 0u);
+  // The view's cue, heard on the active track's cue.
+  const GuestAddr active =
+      rex::AddrOf(scene_, &GamePlayScene::trackCues) + uint32_t(sizeof(CueSlot));
+  EXPECT_EQ(Played(), (std::vector<PlayedEffect>{{664, active}}));
   EXPECT_EQ(View().scrollLeft, 0);
   EXPECT_EQ(View().scrollRight, Fixed16(640));
   EXPECT_EQ(View().wallLeft, 0);

@@ -1,3 +1,4 @@
+#include <array>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,11 @@ class OptionValuesTest : public MenuTest {
     return menu;
   }
 
+  using Colour = std::array<float, 4>;
+  static Colour Tint(const Queued& q) {
+    return {q.colour[0], q.colour[1], q.colour[2], q.colour[3]};
+  }
+
   GuestAddr row_ = 0, colour_ = 0;
 };
 
@@ -116,7 +122,7 @@ TEST_F(OptionValuesTest, GameOptionsReadTheSettings) {
   EXPECT_TRUE(draw(4).empty());
 }
 
-TEST_F(OptionValuesTest, TheStorageNoteShowsTheDeviceOnItsRow) {
+TEST_F(OptionValuesTest, TheStorageAndHintNotesShowTheirSecondLinesInTheirOwnTints) {
   PlantMap(8, 4, 1);
   PlantMap(8, 5, 1);
   PlantMap(8, 6, 1);
@@ -143,7 +149,8 @@ TEST_F(OptionValuesTest, TheStorageNoteShowsTheDeviceOnItsRow) {
   ASSERT_EQ(nodes.size(), 2u);
   EXPECT_EQ(nodes[0].text, u"help");
   EXPECT_EQ(nodes[1].text, Named(1, 10, 0));
-  EXPECT_EQ(nodes[1].colour[1], 0.5f);
+  EXPECT_EQ(Tint(nodes[1]), (Colour{1.0f, 0.5f, 0.5f, 1.0f})) << "the hint's line in red";
+  EXPECT_EQ(Tint(nodes[0]), (Colour{1.0f, 1.0f, 1.0f, 1.0f})) << "the help text in white";
   ClearQueue(text);
 
   // Position 2 with a help text: the state of the storage device.
@@ -168,8 +175,7 @@ TEST_F(OptionValuesTest, TheStorageNoteShowsTheDeviceOnItsRow) {
     nodes = QueuedOn(text);
     ASSERT_EQ(nodes.size(), 2u);
     EXPECT_EQ(nodes[1].text, Named(8, 4, 0) + u":" + c.status);
-    EXPECT_EQ(nodes[1].colour[2], 1.0f);
-    EXPECT_EQ(nodes[1].colour[0], 0.5f);
+    EXPECT_EQ(Tint(nodes[1]), (Colour{0.5f, 0.5f, 1.0f, 1.0f})) << "the device's line in blue";
     ClearQueue(text);
   }
 }

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,28 @@ TEST_F(StatusTableTest, LiveFightersOfKindSevenShowKindTwosNameAndTheDefaultExtr
   GameStateView(g()).slotEntries[1] = -1;
   SlotImagePanel::Draw(g(), panel_);
   EXPECT_TRUE(Values().empty()) << "an empty slot draws nothing";
+}
+
+TEST_F(StatusTableTest, TheGapsFallBeforeRowsOneTwoFourTenAndEleven) {
+  SetSavedKind(3);
+  W(panel_).primaryText.scaleY = 1.0f;
+  SlotImagePanel::Draw(g(), panel_);
+  const auto labels = QueuedOn(AddrOf(panel_, &Widget::primaryText));
+  Values();
+  ASSERT_EQ(labels.size(), 13u);
+  const float step = labels[3].y - labels[2].y;  // row 3 has no gap
+  ASSERT_GT(step, 0.0f);
+  const float gap = step * kPanelAlphaValue;  // the image's gap fraction
+  std::vector<int> gaps;  // the rows whose label is a step and a gap below the one before
+  for (int r = 1; r < 13; ++r) {
+    const float advance = labels[size_t(r)].y - labels[size_t(r - 1)].y;
+    if (std::abs(advance - (step + gap)) < 1e-3f) {
+      gaps.push_back(r);
+    } else {
+      EXPECT_NEAR(advance, step, 1e-3f) << "row " << r << ": a step, or a step and a gap";
+    }
+  }
+  EXPECT_EQ(gaps, (std::vector<int>{1, 2, 4, 10, 11}));
 }
 
 }  // namespace

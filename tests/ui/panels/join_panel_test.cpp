@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,20 @@ TEST_F(JoinPanelTest, PadsJoinIntoTheLowestFreeSlotsAndNumberAsTheyShould) {
     Frame(3, kA);
     EXPECT_EQ(Slot(0), 3);
   }
+}
+
+TEST_F(JoinPanelTest, AJoinedPadsNameIsDrawnOnTheUiLayer) {
+  SetPad(0, false);
+  PlayerSetup::SetPad(g(), GetPlayerSetup(g()), 0, 1);
+  const GuestAddr name = rex::AddrOf(panels[1], &JoinPanel::nameText);
+  JoinPanel::Draw(g(), panels[1]);
+  ASSERT_FALSE(QueuedOn(name).empty()) << "the name line";
+  std::vector<uint32_t> layers;  // the draw layers whose lists hold the name text
+  for (uint32_t layer = 0; layer < gfx::kDrawLayerCount; ++layer) {
+    const std::vector<uint32_t> list = ListValues(gfx::kDrawLayerLists + 12 * layer);
+    if (std::find(list.begin(), list.end(), name) != list.end()) layers.push_back(layer);
+  }
+  EXPECT_EQ(layers, std::vector<uint32_t>{11});
 }
 
 TEST_F(JoinPanelTest, SignInUiWithFourPanesThenAnAutomaticJoin) {

@@ -1,15 +1,20 @@
+#include <array>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/composition/composition_area.h"
 #include "core/flow/dialog_pages.h"
 #include "core/flow/dialog_text.h"
 #include "core/image_constants.h"
+#include "core/input/input_globals.h"
+#include "core/input/input_listener.h"
 #include "core/records/progress_data.h"
 #include "core/system/platform_request.h"
 #include "core/system/session_request.h"
 #include "core/system/user_signin.h"
+#include "core/timing/timed_callback_slot.h"
 #include "platform/guest_addresses.h"
 #include "platform/xam/xstats.h"
 #include "platform/xam/xuser.h"
@@ -553,6 +558,70 @@ TEST_F(RankingPanelsTest, LocalPanelListsAndSwitching) {
   // Back out.
   Press(p, kB);
   EXPECT_EQ(LocalRankingPanel::HandleInput(g(), p), 0u);
+}
+
+// --- what the player meets: the local rows' columns and the panels' key repeat -----------------
+
+TEST_F(RankingPanelsTest, TheLocalRowsDrawRankScoreTimeAndFighterInTheirOwnColumns) {
+  // The image's column offsets (rank, score, time, fighter) and the column factor.
+  constexpr GuestAddr kColumnX[4] = {0x82018E1C, 0x82018E20, 0x82018E24, 0x82018E28};
+  constexpr float kX[4] = {100.0f, 200.0f, 300.0f, 400.0f};
+  for (int i = 0; i < 4; ++i) image().F32(kColumnX[i], kX[i]);
+  image().F32(comp::kRectOrigin, 2.0f);
+  const GuestAddr scores =
+      GlobalRecordAddress(GlobalRecord::kProgressData) + uint32_t(offsetof(ProgressData, scores));
+  for (uint32_t k = 0; k < 45; ++k) TopTenTable::Clear(g(), scores + 80 * k);
+  ProgressDataView(g()).scores[2].entries[0].score = 500;
+  ProgressDataView(g()).scores[2].entries[0].id = 3600;
+  Available({2});
+  GuestAddr p = NewLocal();
+  Byte(226) = 2;
+  LocalRankingPanel::Open(g(), p);
+  W(p).cursorBar.rectangle.scale.x = 8.0f;  // the column base: 8 x 2
+  GuestAddr primary = AddrOf(p, &Widget::primaryText);
+  GuestAddr secondary = AddrOf(p, &Widget::secondaryText);
+  ClearQueue(primary);
+  ClearQueue(secondary);
+  LocalRankingPanel::Draw(g(), p);
+  auto cells = QueuedOn(secondary);
+  ASSERT_EQ(cells.size(), 30u) << "rank, score and time of ten rows";
+  auto fighters = QueuedOn(primary);
+  ASSERT_GE(fighters.size(), 4u + 10u) << "the header, then a fighter per row";
+  // Each row's x of rank, score, time and fighter, the column base 16 on the column's offset.
+  using Xs = std::array<float, 4>;
+  std::vector<Xs> drawn;
+  for (size_t row = 0; row < 10; ++row) {
+    drawn.push_back(
+        {cells[3 * row].x, cells[3 * row + 1].x, cells[3 * row + 2].x, fighters[4 + row].x});
+  }
+  EXPECT_EQ(drawn, std::vector<Xs>(10, Xs{116.0f, 216.0f, 316.0f, 416.0f}));
+  EXPECT_EQ(cells[1].text, u"500") << "the kept record's score in the score column";
+  EXPECT_EQ(cells[5].text, u"--") << "an empty entry's time in the time column";
+}
+
+TEST_F(RankingPanelsTest, AHeldDirectionRepeatsAfter32UpdatesThenEveryTwo) {
+  // The image's timer step and listener table (its two source slots read nothing here).
+  image().U32(addr::kDefaultCallbackTable, CountdownTickAddress);
+  const GuestAddr nothing = NextFakeAddress();
+  Fake(nothing, [](rex::Guest) {});
+  image().VTable(InputListener::kVTable, {nothing, nothing});
+  image().U32(kActionTable, kDown);  // action 0: down, in both panels' masks
+  for (bool local : {true, false}) {
+    SCOPED_TRACE(local ? "local" : "leaderboard");
+    GuestAddr p = local ? NewLocal() : NewLeaderboard();
+    InputListener& l = W(p).input;
+    l.source = kListenerSourcePad;
+    l.mapped = 0;
+    l.memberIndex = 0;
+    g().set_u32(kMemberInputWords, kDown);
+    std::vector<int> edges;
+    for (int update = 0; update < 40; ++update) {
+      InputListener::Update(g(), AddrOf(p, &Widget::input));
+      if (l.pad.pressed & kDown) edges.push_back(update);
+    }
+    EXPECT_EQ(edges, (std::vector<int>{0, 34, 36, 38}));
+    g().set_u32(kMemberInputWords, 0);
+  }
 }
 
 }  // namespace

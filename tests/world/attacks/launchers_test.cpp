@@ -304,10 +304,13 @@ TEST_F(LauncherUpdatesTest, FallingPieceBouncesSettlesAndFades) {
   phase = 3;
   Grounded(o);
   b.velocity[0] = 5;
+  MarkSounds();
   for (int i = 0; i < 3; ++i) LauncherObject02::Update(g(), o);
   EXPECT_EQ(ObjectCallsOf(LauncherObject::kSlotLanded).size(), 4u)
       << "settles on every frame on the line";
   EXPECT_EQ(b.velocity[0], 0);
+  EXPECT_EQ(Count(939), 1) << "the settle's sound, then held back by the guard";
+  EXPECT_EQ(Count(937), 0) << "not the bounce's";
 
   phase = 6;
   b.actionTimer = 14;

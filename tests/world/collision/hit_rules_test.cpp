@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "rex/ppc/guest_ptr.h"
 #include "tests/world/collision/collision_fixture.h"
 #include "world/attacks/attack_classes.h"
@@ -150,6 +152,21 @@ TEST_F(HitRulesTest, TheContactPointIsPulledOntoTheSecondBox) {
   EXPECT_EQ(int32_t(g().u32(out)), 20 << 16);        // 50 pulled onto 20
   EXPECT_EQ(int32_t(g().u32(out + 4)), 1 << 16);     // (3 + 0) >> 1
   EXPECT_EQ(int32_t(g().u32(out + 8)), -2 * 65536);  // -4 pulled onto -2
+}
+
+TEST_F(HitRulesTest, AStunLastsPowerTimesFourPlus32Frames) {
+  ObjectRegistry::Init(g(), 2);
+  SetRuleOption(false);
+  for (auto [power, frames] : {std::pair{5, 52}, std::pair{1, 36}, std::pair{0, 32}}) {
+    Act(r_).statusHits = 7;
+    SpawnHitAttackObject(g(), d_, r_, Rec(int16_t(power), 0, 0, 10));
+    EXPECT_EQ(Body(r_).actionTimer, frames) << power;
+    EXPECT_EQ(Act(r_).statusHits, 7) << "counted only under the rule option";
+  }
+  SetRuleOption(true);
+  Act(r_).statusHits = 3;
+  SpawnHitAttackObject(g(), d_, r_, Rec(5, 0, 0, 10));
+  EXPECT_EQ(Body(r_).actionTimer, 52 - 2 * 3);
 }
 
 TEST_F(HitRulesTest, StunHitsShortenUnderTheRuleOptionAndStopCountingAt999) {

@@ -255,6 +255,13 @@ TEST_F(NumberDisplays, BlinkingPictureAlpha) {
   EXPECT_EQ(step(1, 60), 0.0f) << "the cycle restarts";
   EXPECT_EQ(step(2, 35), SubS(1, MulS(5, kStep)));
   EXPECT_EQ(step(3, 35), SubS(1, MulS(5, kStep)));
+  // Both cycles fade in over ten frames: frames 8 and 9 are still rising, 10 is held.
+  for (int32_t pattern : {1, 2}) {
+    SCOPED_TRACE(pattern);
+    for (int32_t n : {8, 9}) EXPECT_EQ(step(pattern, n), MulS(float(n), kStep)) << n;
+    EXPECT_EQ(step(pattern, 10), 1.0f);
+    EXPECT_EQ(step(pattern, pattern == 1 ? 69 : 49), MulS(9, kStep)) << "the next cycle's";
+  }
 }
 
 // The record: both rows right-aligned on the position; columns fixed by the pen constants.

@@ -154,7 +154,8 @@ TEST_F(PropTest, EachClassAsItsRowSays) {
       EXPECT_EQ(b.extentZ, c.size[2]);
     }
 
-    GuestAddr o = PlaceProp(c);
+    GuestAddr o = PlaceProp(c, 1);  // facing -x: the remains take it
+    Obj(o).body.scale = 300;
     size_t before = Category(1).size();
     ScriptDraws({});
     ClearBoxes();
@@ -179,6 +180,9 @@ TEST_F(PropTest, EachClassAsItsRowSays) {
       EXPECT_EQ(g().u32(left), c.remains == 13 ? Case(13).vtable : HitObject::kVTable);
       EXPECT_EQ(Obj(left).body.position[0], kX + (c.remains == 13 ? 16 : 0));
       EXPECT_EQ(Obj(left).body.position[1], kY);
+      EXPECT_EQ(Obj(left).body.position[2], kZ);
+      EXPECT_EQ(Obj(left).body.scale, 300);
+      EXPECT_EQ(int(Obj(left).body.facing), 1) << "the prop's facing";
       EXPECT_EQ(Hit(left).graphic.base.block, frame_data_);
       EXPECT_EQ(Hit(left).graphic.base.tableIndex, kPropFrame + 3);
       EXPECT_EQ(Hit(left).graphic.base.layer, 5u);

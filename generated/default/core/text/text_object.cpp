@@ -101,6 +101,12 @@ void TextObjectConstruct(Guest g, GuestAddr object) {
   auto& t = g.ref<TextObject>(object);
   float one = g.f32(addr::kCoordHigh);
   t.vtable = TextObject::kVTable;
+  // The pairs and the origin block take the default coordinate before their own values.
+  SetVec2Default(g, AddrOf(object, &TextObject::scaleX));
+  SetVec2Default(g, AddrOf(object, &TextObject::penX));
+  SetVec2Default(g, AddrOf(object, &TextObject::offsetX));
+  SetVec4Default(g, AddrOf(object, &TextObject::originX));
+  SetVec2Default(g, AddrOf(object, &TextObject::shadowX));
   t.layer = kTextLayer;
   t.scaleX = one;
   t.scaleY = one;

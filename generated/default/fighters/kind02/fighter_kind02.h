@@ -191,10 +191,12 @@ static_assert([] {
 }());
 
 // The class's table: the Fighter table's slots up to the command dispatch, then the class's rows
-// (its routines, those registered at their own addresses by address, and the starts).
+// (its routines, those registered at their own addresses by address, and the starts). The
+// sequence step is the per-step input step (114), which runs Fighter::UpdateTimersOrLinked first.
 // clang-format off
 inline constexpr auto kFighterKind02Slots = JoinSlotRows(std::to_array<rex::SlotRow>({
     QF_SLOT(Fighter::kSlotSpawned, FighterKind02::Init),
+    QF_SLOT(Fighter::kSlotStepFirst, FighterKind02::StepSequences),
     QF_SLOT(kind_slot::kRequestInputSequence, FighterKind02::RequestInputSequence),
     QF_SLOT_ADDRESS(kind_slot::kDispatchCommand, FighterKind02::DispatchCommandAddress),
     QF_SLOT_ADDRESS(FighterKind02::kSlotUpdateDash, FighterKind02::UpdateSequence218Or219Address),
@@ -212,7 +214,7 @@ inline constexpr auto kFighterKind02Slots = JoinSlotRows(std::to_array<rex::Slot
     QF_SLOT_ADDRESS(FighterKind02::kSlotStartAction225, FighterKind02::StartCommand5Address),
 }), KindStartSlots<kKind02Starts>());
 // clang-format on
-static_assert(kFighterKind02Slots.size() == 3 + 20);
+static_assert(kFighterKind02Slots.size() == 4 + 20);
 static_assert(FighterKind02::kSlotStartAction54 - kind_slot::kFirstOwn + 1 == 20);
 static_assert(DistinctSlots(kFighterKind02Slots, kind_slot::kKindTableSlots));
 inline constexpr rex::ClassTable kFighterKind02Class{.name = "FighterKind02",

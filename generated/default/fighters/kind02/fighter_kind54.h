@@ -42,13 +42,17 @@ inline constexpr auto kKind54Starts = std::to_array<KindStartRow>({
 static_assert(kKind54Starts.size() == 1 &&
               RowNamed(kKind54Starts, "FighterKind54::StartGaugeAction").address == 0x8253DF30);
 
-// The image's table: the set-up after the factory (16, as the base's) and the base's gauge
-// special slot, which the class overrides.
-inline constexpr rex::SlotRow kFighterKind54Slots[] = {
-    QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind54::InitAddress),
-    QF_SLOT_ADDRESS(FighterKind02::kSlotStartGaugeSpecial,
-                    RowNamed(kKind54Starts, "FighterKind54::StartGaugeAction").address),
-};
+// The image's table: kind 2's rows wherever the class does not replace them (kind 2's table is
+// laid out at run time, so this table's words at the slots of kind 2's routines are bound here),
+// over which the class answers the set-up after the factory (16, as the base's) and the base's
+// gauge special slot.
+inline constexpr auto kFighterKind54Slots = OverBaseRows(
+    std::to_array<rex::SlotRow>({
+        QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind54::InitAddress),
+        QF_SLOT_ADDRESS(FighterKind02::kSlotStartGaugeSpecial,
+                        RowNamed(kKind54Starts, "FighterKind54::StartGaugeAction").address),
+    }),
+    kFighterKind02Slots);
 static_assert(DistinctSlots(kFighterKind54Slots, kind_slot::kKindTableSlots));
 inline constexpr rex::ClassTable kFighterKind54Class{
     .name = "FighterKind54", .image = FighterKind54::kVTable, .rows = kFighterKind54Slots};

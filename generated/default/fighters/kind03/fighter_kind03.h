@@ -189,10 +189,12 @@ inline constexpr auto kKind03AddressStarts = std::to_array<KindStartRow>({
 // clang-format on
 
 // The image table's slots that the class's routines without an address of their own answer (its
-// other part's StartFlareB and StartSpecial64 answer at their own addresses), and the starts.
+// other part's StartFlareB and StartSpecial64 answer at their own addresses), and the starts. The
+// sequence step is the per-step input step (114), which runs Fighter::UpdateTimersOrLinked first.
 // clang-format off
 inline constexpr auto kFighterKind03Slots = JoinSlotRows(std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind03::InitAddress),
+    QF_SLOT(Fighter::kSlotStepFirst, FighterKind03::StepSequences),
     QF_SLOT(kind_slot::kRequestInputSequence, FighterKind03::RequestInputSequence),
     QF_SLOT(FighterKind03::kSlotUpdateFlareA, FighterKind03::UpdateFlareA),
     QF_SLOT(FighterKind03::kSlotUpdateFlareB, FighterKind03::UpdateFlareB),

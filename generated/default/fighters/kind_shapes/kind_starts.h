@@ -153,6 +153,28 @@ constexpr std::array<rex::SlotRow, A + B> JoinSlotRows(const std::array<rex::Slo
   for (size_t i = 0; i < B; ++i) rows[A + i] = b[i];
   return rows;
 }
+// A derived class's rows over its base class's: its own rows, then every row of the base whose
+// slot it does not answer itself. Each own row replaces one of the base's, so the rows are as many
+// as the base's (an own row at a slot the base does not answer fails the build).
+template <size_t A, size_t B>
+constexpr std::array<rex::SlotRow, B> OverBaseRows(const std::array<rex::SlotRow, A>& own,
+                                                   const std::array<rex::SlotRow, B>& base) {
+  std::array<rex::SlotRow, B> rows{};
+  size_t n = 0;
+  for (const rex::SlotRow& row : own) {
+    if (n == B) throw "more own rows than the base has";
+    rows[n++] = row;
+  }
+  for (const rex::SlotRow& row : base) {
+    bool replaced = false;
+    for (const rex::SlotRow& mine : own) replaced |= mine.slot == row.slot;
+    if (replaced) continue;
+    if (n == B) throw "an own row answers a slot the base does not";
+    rows[n++] = row;
+  }
+  if (n != B) throw "an own row answers a slot the base does not";
+  return rows;
+}
 // True when no two rows name one slot and every slot is below `slots`.
 constexpr bool DistinctSlots(std::span<const rex::SlotRow> rows, uint32_t slots) {
   for (size_t i = 0; i < rows.size(); ++i) {
