@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <string>
 
 #include "rex/logging.h"
 
@@ -94,6 +95,20 @@ void GiveBack(std::map<uint32_t, uint32_t>& free, uint32_t start, uint32_t span)
     }
   }
   free.emplace(start, span);
+}
+
+// What the exhaustion line of an order of size (the bit width of the sizes it counts) ends with at
+// count `n`: the sizes its count takes, which are more than the one the line names.
+std::string CountedSuffix(int order, uint64_t n) {
+  std::string sizes;
+  if (order <= 1) {
+    sizes = order == 0 ? "0 bytes" : "1 byte";
+  } else {
+    sizes = std::to_string(uint64_t{1} << (order - 1)) + " to " +
+            std::to_string((uint64_t{1} << order) - 1) + " bytes";
+  }
+  return n == 1 ? "; refusals of " + sizes + " are counted"
+                : " (" + std::to_string(n) + " refusals of " + sizes + ")";
 }
 
 void LogBadFree(uint32_t address) {
@@ -313,8 +328,11 @@ uint32_t GuestHeap::Alloc(uint32_t size, uint32_t alignment) {
   // The frame loop's path: the pool of a thread whose last heap this is, a slab with a free cell,
   // no lock. Anything else (another heap used last, queued frees, no slab) takes the slow path,
   // which hands out the same cell.
+  // A small order refused since it was last served is served on the slow path, which starts its
+  // count again.
   if (size <= kSmallLimit && alignment <= 16 && t_cached[0].heap_id == id_ &&
-      !fail_armed_.load(std::memory_order_relaxed)) [[likely]] {
+      !fail_armed_.load(std::memory_order_relaxed) &&
+      (refused_orders_.load(std::memory_order_relaxed) & kSmallOrders) == 0) [[likely]] {
     Pool* pool = static_cast<Pool*>(t_cached[0].pool);
     if (!pool->has_queued.load(std::memory_order_acquire)) [[likely]] {
       if (Slab* s = pool->partial[SmallClass(size)]) [[likely]]
@@ -353,7 +371,7 @@ uint32_t GuestHeap::AllocSlow(uint32_t size, uint32_t alignment) {
       uint64_t in_use;
       TotalsLocked(nullptr, &in_use);
       CoreLog().critical("guest heap exhausted: cannot allocate {} bytes ({} bytes in use){}", size,
-                         in_use, CountedLine::Suffix(refused));
+                         in_use, CountedSuffix(order, refused));
     }
   } else if (const uint64_t served = refused_orders_.load(std::memory_order_relaxed) &
                                      ((uint64_t{2} << order) - 1)) [[unlikely]] {

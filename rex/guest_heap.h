@@ -20,6 +20,7 @@
 
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -47,7 +48,8 @@ class GuestHeap {
   // Returns the guest address of a block of `size` bytes aligned to `alignment` (a power of two),
   // or 0 when the heap cannot serve it; exhaustion is logged as a fatal guest error, never a host
   // crash (its first refusal, then at the 10th, 100th, ... with the count: CountedLine, one count
-  // per order of size, started again once the heap has served that order again). A request
+  // per order of size, whose line names the sizes it counts, started again once the heap has served
+  // that order or a larger one again, on any path). A request
   // of 0 bytes gets a distinct block of the minimum size. Thread-safe.
   uint32_t Alloc(uint32_t size, uint32_t alignment = 16);
   // Frees a block returned by Alloc; 0 is ignored, an unknown address is logged and ignored.
@@ -158,8 +160,10 @@ class GuestHeap {
   // Requests refused for want of room, one line per order of size (the bit width of the size
   // asked for): the first refusal of an order is logged, the rest counted, until a request of that
   // order or larger is served again (bit k of refused_orders_ set while order k counts).
+  std::atomic<uint64_t> refused_orders_{0};  // beside fail_armed_: both read on the fast path
   std::array<CountedLine, 33> exhausted_lines_;
-  std::atomic<uint64_t> refused_orders_{0};
+  // The orders of the small blocks' sizes (0 to kSmallLimit bytes).
+  static constexpr uint64_t kSmallOrders = (uint64_t{2} << std::bit_width(kSmallLimit)) - 1;
   // The slab of each 4 KiB page of the range, read without the lock.
   std::unique_ptr<std::atomic<Slab*>[]> slab_of_page_;
 };

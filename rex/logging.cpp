@@ -80,10 +80,13 @@ std::string EffectiveLevelText() {
   return text;
 }
 
-// The log file, opened by InitLogging: lines are added at its end.
+// The log file, opened by InitLogging: lines are added at its end. A write that fails (a full
+// disk) is said once on standard error, with the file's name and the reason; the lines still go to
+// the console, and to the file once it takes them again.
 class LogFileSink final : public spdlog::sinks::base_sink<std::mutex> {
  public:
-  explicit LogFileSink(std::FILE* file) : file_(file) {}
+  LogFileSink(std::FILE* file, std::string shown_path)
+      : file_(file), shown_path_(std::move(shown_path)) {}
   ~LogFileSink() override { std::fclose(file_); }
 
  protected:
@@ -91,11 +94,30 @@ class LogFileSink final : public spdlog::sinks::base_sink<std::mutex> {
     spdlog::memory_buf_t formatted;
     formatter_->format(msg, formatted);
     std::fwrite(formatted.data(), 1, formatted.size(), file_);
+    SayIfFailed();
   }
-  void flush_() override { std::fflush(file_); }
+  void flush_() override {
+    std::fflush(file_);
+    SayIfFailed();
+  }
 
  private:
+  // Not through a logger: this sink is written under the loggers' own locks.
+  void SayIfFailed() {
+    if (!std::ferror(file_)) return;
+    const int err = errno;
+    std::clearerr(file_);
+    if (said_) return;
+    said_ = true;
+    std::fprintf(
+        stderr,
+        "the log file %s cannot be written: %s; lines from here on may be missing from it\n",
+        shown_path_.c_str(), PlainFileRefusal(-1, err));
+  }
+
   std::FILE* file_;
+  const std::string shown_path_;
+  bool said_ = false;
 };
 
 // Opens `path` to add lines at its end, never emptying it, and never through a symbolic link
@@ -117,6 +139,58 @@ std::FILE* OpenLogFile(const std::filesystem::path& path, std::string& why) {
     ::close(fd);
   }
   return file;
+}
+
+// Opens this run's fallback log (`path`, its name of this process's id), locked before any other
+// copy can see its name, so that no other start's clearing (RemoveOldFallbackLogs) takes it:
+// made and locked under a name of its own ("<name>.new", which no clearing takes for a log), then
+// linked into place and that name removed. A log of the name already there (an earlier run of the
+// same process id) is added to, once it is locked and still stands at its name. Null with the
+// reason in `why`.
+std::FILE* OpenFallbackLog(const std::filesystem::path& path, std::string& why) {
+  std::filesystem::path made = path;
+  made += ".new";
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    ::unlink(made.c_str());  // left by an earlier run of this process id that ended before the link
+    const int fd =
+        ::open(made.c_str(),
+               O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      why = PlainFileRefusal(-1, errno);
+      return nullptr;
+    }
+    ::flock(fd, LOCK_SH);  // no other copy knows the file yet: taken at once
+    int err = ::link(made.c_str(), path.c_str()) == 0 ? 0 : errno;
+    if (err == EPERM || err == EOPNOTSUPP) {
+      // A file system without hard links: moved into place, over an earlier run's log of this id.
+      err = ::rename(made.c_str(), path.c_str()) == 0 ? 0 : errno;
+    }
+    ::unlink(made.c_str());
+    if (err == 0) {
+      if (std::FILE* file = ::fdopen(fd, "a")) return file;
+      why = PlainFileRefusal(-1, errno);
+      ::close(fd);
+      return nullptr;
+    }
+    ::close(fd);
+    if (err != EEXIST) {
+      why = PlainFileRefusal(-1, err);
+      return nullptr;
+    }
+    std::FILE* file = OpenLogFile(path, why);
+    if (!file) return nullptr;
+    // A clearing holds its lock for one removal only.
+    ::flock(::fileno(file), LOCK_SH);
+    struct stat held {
+    }, named{};
+    if (::fstat(::fileno(file), &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+        held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+      return file;
+    }
+    std::fclose(file);  // removed before it was locked: made afresh
+  }
+  why = "another copy removes it at every try";
+  return nullptr;
 }
 
 // How many logs of copies that found the logs folder held (`<name>.<process id>.log`) are kept,
@@ -440,10 +514,11 @@ bool InitLogging(const LogConfig& config) {
       }
       // Opened to add to it: a file that could not be set aside keeps the last run's lines.
       std::string why;
-      if (std::FILE* opened = OpenLogFile(file_path, why)) {
-        // Held while this run writes it, so that a later copy's clearing leaves it.
-        if (fallback) ::flock(::fileno(opened), LOCK_SH | LOCK_NB);
-        file = std::make_shared<LogFileSink>(opened);
+      // A fallback log is held (locked) while this run writes it, so that a later copy's clearing
+      // leaves it.
+      if (std::FILE* opened =
+              fallback ? OpenFallbackLog(file_path, why) : OpenLogFile(file_path, why)) {
+        file = std::make_shared<LogFileSink>(opened, QuotePathForLog(file_path));
         if (!kept_failure.empty()) {
           kept_failure += fmt::format("; this run's lines follow the last run's in {}",
                                       QuotePathForLog(file_path));

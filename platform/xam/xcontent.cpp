@@ -19,6 +19,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -78,7 +79,14 @@ struct PendingWrite {
   int fd = -1;  // -1 once put in place or dropped
   fs::path tmp, target;
   bool failed = false;
+  int error = 0;  // the errno of the first write that failed
 };
+
+// The line of a save that failed: the file it was for and why; what stood there stays.
+void LogSaveFailure(const fs::path& target, int err) {
+  rex::FileLog().error("could not save {}: {}; the file there is left as it was",
+                       rex::QuotePathForLog(target), std::generic_category().message(err));
+}
 
 // Drops a write: its temporary file goes.
 void Drop(PendingWrite& w) {
@@ -96,11 +104,13 @@ uint32_t Commit(PendingWrite& w) {
   if (w.fd < 0) return 0;
   const int fd = std::exchange(w.fd, -1);
   if (w.failed) {
+    LogSaveFailure(w.target, w.error);
     ::close(fd);
     ::unlink(w.tmp.c_str());
     return kWriteFault;
   }
   if (!rex::filesystem::SyncAndClose(fd)) {
+    LogSaveFailure(w.target, errno);
     ::unlink(w.tmp.c_str());
     return kWriteFault;
   }
@@ -161,15 +171,18 @@ class PackageFile : public xapi::FileSink {
     std::lock_guard lock(w_->mutex);
     if (w_->fd < 0) return rex::kErrorInvalidHandle;  // the package was closed under it
     uint32_t done = 0;
+    int err = ENOSPC;  // as a full disk answers (also the failure a test asks for)
     while (!inject && done < count) {
       ssize_t n = ::pwrite(w_->fd, data + done, count - done, off_t(offset + done));
       if (n < 0 && errno == EINTR) continue;
+      if (n < 0) err = errno;
       if (n <= 0) break;
       done += uint32_t(n);
     }
     if (done == count) return 0;
+    if (!w_->failed) w_->error = err;
     w_->failed = true;
-    return errno == ENOSPC || inject ? kDiskFull : kWriteFault;
+    return err == ENOSPC ? kDiskFull : kWriteFault;
   }
 
  private:
@@ -196,7 +209,9 @@ class Package : public xapi::DeviceFiles {
     w->target = folder_ / std::string(n);
     w->fd = rex::filesystem::CreateTemporaryBeside(w->target, &w->tmp);
     if (w->fd < 0) {
-      error = errno == ENOSPC ? kDiskFull : rex::kErrorAccessDenied;
+      const int err = errno;
+      LogSaveFailure(w->target, err);
+      error = err == ENOSPC ? kDiskFull : rex::kErrorAccessDenied;
       return nullptr;
     }
     std::shared_ptr<PendingWrite> replaced;
@@ -458,10 +473,15 @@ bool WriteRecord(const fs::path& package, const PackageRecord& r) {
   }
   fs::path target = package / kRecordName, tmp;
   int fd = rex::filesystem::CreateTemporaryBeside(target, &tmp);
-  if (fd < 0) return false;
-  bool ok = rex::filesystem::WriteAll(fd, bytes, sizeof bytes);
-  ok = rex::filesystem::SyncAndClose(fd) && ok;
-  if (!ok || rex::filesystem::ReplaceWithTemporary(tmp, target) != 0) {
+  if (fd < 0) {
+    LogSaveFailure(target, errno);
+    return false;
+  }
+  int err = rex::filesystem::WriteAll(fd, bytes, sizeof bytes) ? 0 : errno;
+  if (!rex::filesystem::SyncAndClose(fd) && err == 0) err = errno;
+  if (err == 0) err = rex::filesystem::ReplaceWithTemporary(tmp, target);
+  if (err != 0) {
+    LogSaveFailure(target, err);
     ::unlink(tmp.c_str());
     return false;
   }

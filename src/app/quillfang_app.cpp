@@ -1,5 +1,6 @@
 #include "src/app/quillfang_app.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -126,6 +127,9 @@ bool QuillfangApp::OnCloseRequested() {
 }
 
 int RunApp(int argc, char** argv, AppCreator creator) {
+  // A write past a file size limit fails (EFBIG) and its writer says why, rather than ending the
+  // program without a word.
+  ::signal(SIGXFSZ, SIG_IGN);
   // Arguments arrive as UTF-8 already; one pointer per argument, as the cvar parser expects.
   std::vector<std::string> positional = rex::cvar::Init(argc, argv);
   rex::cvar::ApplyEnvironment();

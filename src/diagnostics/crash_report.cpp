@@ -160,29 +160,34 @@ void WriteFrameLine(SafeWriter& w, uint64_t pc, uint64_t lookup) {
   w.Str("\n");
 }
 
-// The report file, opened as the log is and emptied, or -1 with the reason in `*why`: a file that
-// is not a plain file of one name, or no report at all when the program's folder has no name.
-int OpenReport(const char** why) {
+// The report, written whole through `report` beside crash.txt and put in its place at the close:
+// its descriptor, or -1 with the reason in `*why` (a link, a FIFO or a folder at crash.txt, a
+// folder that takes no new file, or no report at all when the program's folder has no name).
+int OpenReport(rex::WholeFileWriter& report, const char** why) {
   if (g_report_path[0] == '\0') {
     *why = "the program's folder cannot be named";
     return -1;
   }
-  const int fd = rex::OpenPlainFileToReplace(g_report_path);
+  const int fd = report.Open(g_report_path);
   if (fd < 0) *why = rex::PlainFileRefusal(fd, errno);
   return fd;
 }
 
-// Closes the report written through `w`: null, or why it is not whole.
-const char* CloseReport(int fd, SafeWriter& w) {
-  const char* why = w.Failed();
-  if (::close(fd) != 0 && !why && errno != EINTR) why = rex::PlainFileRefusal(-1, errno);
-  return why;
+// Puts the report written through `w` in place: null, or why it is not there. A report that could
+// not be written whole is removed, and crash.txt keeps the last one.
+const char* CloseReport(rex::WholeFileWriter& report, SafeWriter& w) {
+  if (const char* why = w.Failed()) {
+    report.Drop();
+    return why;
+  }
+  return report.PutInPlace() == 0 ? nullptr : rex::PlainFileRefusal(-1, errno);
 }
 
 // Writes the report; null, or the reason it could not be written.
 const char* WriteReport(int sig, siginfo_t* info, ucontext_t* uc) {
   const char* why = nullptr;
-  int fd = OpenReport(&why);
+  rex::WholeFileWriter report;
+  int fd = OpenReport(report, &why);
   if (fd < 0) return why;
   SafeWriter w(fd);
   {
@@ -218,7 +223,7 @@ const char* WriteReport(int sig, siginfo_t* info, ucontext_t* uc) {
       WriteFrameLine(w, pc, pc);
     }
   }
-  return CloseReport(fd, w);
+  return CloseReport(report, w);
 }
 
 void WriteAll(int fd, const char* text) {
@@ -299,11 +304,11 @@ void CrashExceptionFilter(int sig, siginfo_t* info, void* ucontext) {
 void CrashTerminateHandler() {
   rex::FlushLogging();
   const char* not_written = nullptr;
-  int fd = OpenReport(&not_written);
-  if (fd >= 0) {
+  rex::WholeFileWriter report;
+  if (const int fd = OpenReport(report, &not_written); fd >= 0) {
     SafeWriter w(fd);
     w.Str("Quillfang terminated (std::terminate: uncaught C++ exception or abort)\n");
-    not_written = CloseReport(fd, w);
+    not_written = CloseReport(report, w);
   }
   WriteWhereLine(STDERR_FILENO, not_written);
   AppendToLog(not_written);

@@ -385,16 +385,17 @@ void SamplingProfiler::WriteProfile() {
     char folder[PATH_MAX];
     if (ProgramFolder(folder, sizeof folder)) path = std::string(folder) + "profile.txt";
   }
-  // Opened as the log is: a link is not followed, a FIFO never holds this thread, a file that has
-  // another name is not emptied.
+  // Written whole beside the name and put in its place: a link, a FIFO or a folder there is left
+  // as it is, no other name of the file is written, and the last profile stays until a new one is
+  // written whole.
   const char* why = nullptr;
+  rex::WholeFileWriter profile;
   if (path.empty()) {
     why = "the program's folder cannot be named";
-  } else if (const int fd = rex::OpenPlainFileToReplace(path.c_str()); fd < 0) {
+  } else if (const int fd = profile.Open(path.c_str()); fd < 0) {
     why = rex::PlainFileRefusal(fd, errno);
-  } else if (std::FILE* out = ::fdopen(fd, "w"); !out) {
+  } else if (std::FILE* out = ::fdopen(::fcntl(fd, F_DUPFD_CLOEXEC, 0), "w"); !out) {
     why = rex::PlainFileRefusal(-1, errno);
-    ::close(fd);
   } else {
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
@@ -403,6 +404,7 @@ void SamplingProfiler::WriteProfile() {
     data_.Write(out, seconds, frames.total_frames, frames.fps);
     if (std::fflush(out) != 0 || std::ferror(out)) why = rex::PlainFileRefusal(-1, errno);
     if (std::fclose(out) != 0 && !why) why = rex::PlainFileRefusal(-1, errno);
+    if (!why && profile.PutInPlace() != 0) why = rex::PlainFileRefusal(-1, errno);
   }
   // Said once when the profile stops being written, not at every try.
   if (why && !not_written_) {

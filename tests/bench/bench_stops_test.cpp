@@ -1,6 +1,7 @@
 // The benchmark program's stops: a set-up whose planted slot the class pass leaves unbound ends
 // the program with its message, the text frame's check counts only the font's draws, and a run
-// that stops with an error ends the program with status 1.
+// that stops with an error, or a benchmark that leaves its runtime alive, ends the program with
+// status 1.
 #include <benchmark/benchmark.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "platform/d3d/d3d_device.h"
 #include "platform/guest_string.h"
 #include "rex/ppc/guest_ptr.h"
+#include "rex/runtime.h"
 
 namespace qf::bench {
 namespace {
@@ -47,9 +49,17 @@ void BM_StoppedRun(benchmark::State& state) {
 void BM_WholeRun(benchmark::State& state) {
   for (auto _ : state) std::fputs("BM_WholeRun ran\n", stderr);
 }
+// Leaves its runtime alive: the next benchmark's would find it current.
+void BM_RuntimeLeftAlive(benchmark::State& state) {
+  for (auto _ : state) {
+  }
+  static rex::Runtime* left = new rex::Runtime();
+  (void)left;
+}
 int RunOnly(const std::filesystem::path& folder, const char* name) {
   benchmark::RegisterBenchmark("BM_StoppedRun", BM_StoppedRun)->Iterations(1);
   benchmark::RegisterBenchmark("BM_WholeRun", BM_WholeRun)->Iterations(1);
+  benchmark::RegisterBenchmark("BM_RuntimeLeftAlive", BM_RuntimeLeftAlive)->Iterations(1);
   std::string program = (folder / "bench_tests").string();
   std::string filter = std::string("--benchmark_filter=^") + name + "/";
   char* argv[] = {program.data(), filter.data(), nullptr};
@@ -66,6 +76,17 @@ TEST(BenchProgramDeathTest, ARunThatStopsWithAnErrorEndsTheProgramWithStatus1And
       "failed");
   EXPECT_EXIT(std::exit(RunOnly(folder, "BM_WholeRun")), testing::ExitedWithCode(0),
               "BM_WholeRun ran");
+  std::filesystem::remove_all(folder);
+}
+
+// A benchmark that leaves its runtime alive ends the program with status 1 after its runs, with a
+// line that names it, before the next benchmark runs on it.
+TEST(BenchProgramDeathTest, ABenchmarkThatLeavesItsRuntimeAliveEndsTheProgramWithStatus1) {
+  const std::filesystem::path folder =
+      std::filesystem::path(testing::TempDir()) / ("qf_bench_program." + std::to_string(getpid()));
+  EXPECT_EXIT(std::exit(RunOnly(folder, "BM_RuntimeLeftAlive")), testing::ExitedWithCode(1),
+              "qf_bench: BM_RuntimeLeftAlive/iterations:1 left behind its runtime alive; it must "
+              "stop what it started");
   std::filesystem::remove_all(folder);
 }
 

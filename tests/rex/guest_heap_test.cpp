@@ -66,9 +66,14 @@ TEST(GuestHeap, AFullHeapLogsItsFirstRefusalAndCountsTheRest) {
   for (int i = 0; i < 10000; ++i) given += heap.Alloc(i % 2 ? 16 : 0x400) != 0;
   EXPECT_EQ(given, 0u);
   EXPECT_EQ(logs.Count("guest heap exhausted"), 8u);
-  EXPECT_EQ(logs.Count("bytes in use); repeats are counted"), 2u);
-  EXPECT_EQ(logs.Count("cannot allocate 16 bytes (4096 bytes in use) (1000 times)"), 1u);
-  EXPECT_EQ(logs.Count("cannot allocate 1024 bytes (4096 bytes in use) (1000 times)"), 1u);
+  EXPECT_EQ(logs.Count("bytes in use); refusals of 16 to 31 bytes are counted"), 1u);
+  EXPECT_EQ(logs.Count("bytes in use); refusals of 1024 to 2047 bytes are counted"), 1u);
+  EXPECT_EQ(logs.Count("cannot allocate 16 bytes (4096 bytes in use) (1000 refusals of 16 to 31 "
+                       "bytes)"),
+            1u);
+  EXPECT_EQ(logs.Count("cannot allocate 1024 bytes (4096 bytes in use) (1000 refusals of 1024 to "
+                       "2047 bytes)"),
+            1u);
 }
 
 // A refusal once the heap has had room again starts its count afresh, and a request of another
@@ -89,10 +94,43 @@ TEST(GuestHeap, ARefusalAfterTheHeapHadRoomAgainOrOfAnotherOrderHasItsOwnLine) {
   heap.Free(quarter);
   heap.Free(rest);
   EXPECT_EQ(heap.Alloc(0x80000000u), 0u);
-  EXPECT_EQ(logs.Count("cannot allocate 1024 bytes (4096 bytes in use); repeats are counted"), 2u);
-  EXPECT_EQ(logs.Count("cannot allocate 2147483648 bytes (0 bytes in use); repeats are counted"),
+  EXPECT_EQ(logs.Count("cannot allocate 1024 bytes (4096 bytes in use); refusals of 1024 to 2047 "
+                       "bytes are counted"),
+            2u);
+  EXPECT_EQ(logs.Count("cannot allocate 2147483648 bytes (0 bytes in use); refusals of 2147483648 "
+                       "to 4294967295 bytes are counted"),
             1u);
   EXPECT_EQ(logs.Count("guest heap exhausted"), 3u);
+}
+
+// A small order refused, then served from a cell freed on the thread's own pool (the path without
+// the lock), starts its count again too: refused again, it has its line again. The line of an
+// order counts every size of it, and says which: a 24-byte refusal is not hidden behind "16".
+TEST(GuestHeap, ASmallOrderServedOnTheLockFreePathStartsItsCountAgain) {
+  LogCapture logs;
+  rex::GuestHeap heap(0x40000000, 0x40001000);  // one slab's worth
+  std::vector<uint32_t> cells;
+  for (int i = 0; i < 256; ++i) cells.push_back(heap.Alloc(16));
+  ASSERT_EQ(std::count(cells.begin(), cells.end(), 0u), 0);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(heap.Alloc(16), 0u);
+  heap.Free(cells[7]);
+  EXPECT_EQ(heap.Alloc(16), cells[7]);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(heap.Alloc(16), 0u);
+  EXPECT_EQ(logs.Count("cannot allocate 16 bytes (4096 bytes in use); refusals of 16 to 31 bytes "
+                       "are counted"),
+            2u);
+
+  // A new count of the order: 16 and 24 bytes alternately, ten refusals in all.
+  heap.Free(cells[9]);
+  EXPECT_EQ(heap.Alloc(16), cells[9]);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(heap.Alloc(i % 2 ? 16 : 24), 0u);
+  EXPECT_EQ(logs.Count("cannot allocate 24 bytes (4096 bytes in use); refusals of 16 to 31 bytes "
+                       "are counted"),
+            1u);
+  EXPECT_EQ(logs.Count("cannot allocate 16 bytes (4096 bytes in use) (10 refusals of 16 to 31 "
+                       "bytes)"),
+            1u);
+  EXPECT_EQ(logs.Count("guest heap exhausted"), 4u);
 }
 
 TEST(GuestHeap, FreeOfUnknownBlockIsLoggedAndIgnored) {

@@ -5,6 +5,8 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -364,6 +366,58 @@ TEST_F(LoggingTest, OnlyTheNewestLogsOfCopiesThatFoundTheFolderHeldAreKept) {
   EXPECT_EQ(left, want);
   EXPECT_EQ(TempDir::Read(dir_ / "outside.txt"), "outside\n");
   EXPECT_TRUE(logs_.Contains("(3 older such logs removed; the 5 newest are kept)"));
+}
+
+// Copies started together beside a running one each write a log of their own, and none removes
+// another's: a copy's log is locked before any other copy can see its name, so the clearing at
+// each start takes only the logs of copies that have ended. Ten copies at once, again and again
+// (the clearing of a start runs while the others make their logs).
+TEST_F(LoggingTest, CopiesStartedTogetherEachKeepTheirOwnLog) {
+  const auto logs = dir_ / "logs";
+  std::filesystem::create_directories(logs);
+  const int holder = ::open(logs.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);  // the running copy
+  constexpr int kCopies = 10;
+  int lost = 0;
+  for (int round = 0; round < 60 && lost == 0; ++round) {
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    std::vector<pid_t> copies;
+    for (int i = 0; i < kCopies; ++i) {
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        ::close(ready[0]);
+        ::close(go[1]);
+        const bool opened = rex::InitLogging(LogIn(logs));
+        char byte = 1;
+        (void)!::write(ready[1], &byte, 1);
+        while (::read(go[0], &byte, 1) > 0) {
+        }
+        rex::CoreLog().info("copy {} ran", ::getpid());
+        rex::FlushLogging();
+        std::_Exit(opened ? 0 : 1);
+      }
+      copies.push_back(pid);
+    }
+    ::close(ready[1]);
+    ::close(go[0]);
+    char byte;
+    for (int i = 0; i < kCopies; ++i) ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(go[1]);  // every copy has made its log: each writes its line
+    ::close(ready[0]);
+    for (const pid_t pid : copies) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      const auto log = logs / ("quillfang." + std::to_string(pid) + ".log");
+      if (TempDir::Read(log).find("copy " + std::to_string(pid) + " ran") == std::string::npos) {
+        ++lost;
+        ADD_FAILURE() << "round " << round << ": the log of copy " << pid << " is gone";
+      }
+    }
+  }
+  ::close(holder);
 }
 
 // What stands at the log's name that is not a plain file, and cannot be set aside (a folder holds

@@ -9,17 +9,40 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "tests/support/temp_dir.h"
 
 extern char** environ;
 
 namespace qf::test {
 
-// Runs this test program again for the one test `test`, with `variables` added to its environment.
-// posix_spawn's answer; the child's id at `pid`.
+// The system's temporary folder of the helpers this program starts (their TMPDIR): a folder of
+// this program's own, open to every user as the system's is (with its sticky bit), made at the
+// first start and removed with everything in it when this program ends. So a helper that is killed,
+// or that became another user and cannot remove a folder it made before, leaves nothing behind.
+inline const std::filesystem::path& HelpersTemporaryFolder() {
+  static const TempDir folder;
+  static const bool opened = [] {
+    std::filesystem::permissions(folder.path(),
+                                 std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+    return true;
+  }();
+  (void)opened;
+  return folder.path();
+}
+
+// Runs this test program again for the one test `test`, with `variables` added to its environment
+// and HelpersTemporaryFolder as its temporary folder. posix_spawn's answer; the child's id at
+// `pid`.
 inline int SpawnSelf(const std::string& test, std::vector<std::string> variables, pid_t* pid) {
   std::vector<char*> env;
-  for (char** e = environ; *e; ++e) env.push_back(*e);
+  for (char** e = environ; *e; ++e) {
+    if (std::string_view(*e).starts_with("TMPDIR=")) continue;
+    env.push_back(*e);
+  }
+  variables.push_back("TMPDIR=" + HelpersTemporaryFolder().string());
   for (std::string& v : variables) env.push_back(v.data());
   env.push_back(nullptr);
   std::string self = std::filesystem::read_symlink("/proc/self/exe").string();

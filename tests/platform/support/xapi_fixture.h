@@ -7,6 +7,7 @@
 
 #include "platform/xapi/xfile.h"
 #include "tests/support/guest_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace qf::test {
 
@@ -15,19 +16,6 @@ class XapiTest : public GuestTest {
   ~XapiTest() override;
   // A zero-terminated guest copy of `text`.
   rex::GuestAddr Text(const std::string& text);
-};
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  const std::filesystem::path& path() const { return path_; }
-  // Writes `bytes` to `relative` (folders created as needed) and answers the full path.
-  std::filesystem::path Write(const std::string& relative, const std::string& bytes);
-
- private:
-  std::filesystem::path path_;
 };
 
 }  // namespace qf::test

@@ -141,6 +141,10 @@ TEST_F(XContentTest, FailedWriteIsDroppedAtTheClose) {
   EXPECT_EQ(xapi::LastError(), 112u);
   EXPECT_NE(Close(), 0u);
   EXPECT_EQ(TempDir::Read(SavedFile()), "old save");
+  // The log says which save failed, and why.
+  EXPECT_EQ(logs().Count("could not save " + SavedFile().string() +
+                         ": No space left on device; the file there is left as it was"),
+            1u);
   EXPECT_EQ(std::distance(fs::directory_iterator(SavedFile().parent_path()), {}), 2);
 }
 

@@ -10,6 +10,7 @@ Exits 77 (skipped) only when Xvfb cannot start at all.
 import argparse
 import os
 import re
+import resource
 import shutil
 import subprocess
 import sys
@@ -94,10 +95,16 @@ class ProgramTest(unittest.TestCase):
         env.update(extra or {})
         return env
 
-    def run_program(self, *args, close_window=False, timeout=30, env=None):
+    def run_program(self, *args, close_window=False, timeout=30, env=None, file_size_limit=None):
+        def limit_file_size():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
+        # SIGXFSZ at its default in the program, as a shell leaves it (subprocess's
+        # restore_signals).
         proc = subprocess.Popen([self.program, "--log_level=debug", *args], cwd=self.dir,
                                 env=self.env(env), stdout=subprocess.PIPE,
-                                stderr=subprocess.STDOUT, encoding="utf-8", errors="replace")
+                                stderr=subprocess.STDOUT, encoding="utf-8", errors="replace",
+                                preexec_fn=limit_file_size if file_size_limit is not None
+                                else None)
         boxes, closed = [], None
         deadline = time.monotonic() + timeout
         while proc.poll() is None:
@@ -427,6 +434,18 @@ class DummyVideoTest(ProgramTest):
         check = subprocess.run([script, "--check-run-output=0", self.path("run.log")],
                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         self.assertEqual(check.returncode, 1, check.stdout)
+
+
+    def test_a_file_size_limit_ends_no_run_without_a_word(self):
+        # Past the limit a write fails and its writer says why; the program does not die of the
+        # limit's signal at its first write past it.
+        run = self.run_program(file_size_limit=600)
+        self.assertEqual(run.code, 1, run.out)
+        self.assertEqual(os.path.getsize(self.path("logs", "quillfang.log")), 600)
+        self.assertEqual(run.out.count("the log file %s cannot be written: File too large; lines "
+                                       "from here on may be missing from it\n"
+                                       % self.path("logs", "quillfang.log")), 1, run.out)
+        self.assertIn("No game found: there is no default.xex in", run.out)
 
 
 class WindowTest(ProgramTest):

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -22,6 +23,15 @@
 #include <gtest/gtest.h>
 
 #include "tests/src/support/host_test_util.h"
+
+// GCC says it builds with ThreadSanitizer through its macro, clang through __has_feature.
+#if defined(__SANITIZE_THREAD__)
+#define CRASH_TEST_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define CRASH_TEST_TSAN 1
+#endif
+#endif
 
 namespace qf::test {
 namespace {
@@ -220,11 +230,20 @@ TEST_F(CrashReportTest, AFaultInsideTheAllocatorStillEndsWithAReport) {
   EXPECT_NE(report.find("victim::FaultInsideTheAllocator+0x"), std::string::npos) << report;
 }
 
-// Whatever stands at crash.txt that is not a plain file of one name is left as it is: a link is
-// not followed (the file it leads to stays whole), a FIFO does not hold the handler (read or not),
-// a folder is not a report, a file with a second name is not emptied. The crash still ends the
-// program with its own signal, before the handler's time limit, and standard error and the log say
-// where the report would have gone and why it is not.
+// The names in `folder`, sorted.
+std::vector<std::string> NamesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Whatever stands at crash.txt that is not a plain file is left as it is: a link is not followed
+// (the file it leads to stays whole), a FIFO does not hold the handler (read or not), a folder is
+// not a report. The crash still ends the program with its own signal, before the handler's time
+// limit, and standard error and the log say where the report would have gone and why it is not.
 TEST_F(CrashReportTest, AReportThatIsNoPlainFileIsNotWrittenAndTheCrashSaysWhy) {
   const fs::path report = dir_ / "crash.txt";
   const fs::path outside = dir_ / "outside" / "notes.txt";
@@ -250,13 +269,13 @@ TEST_F(CrashReportTest, AReportThatIsNoPlainFileIsNotWrittenAndTheCrashSaysWhy) 
     EXPECT_EQ(ReadFile(outside), notes);
     if (kind == "link") {
       EXPECT_TRUE(fs::is_symlink(report));
-    } else if (kind == "hard link") {
-      EXPECT_EQ(fs::hard_link_count(report), 2u);
     } else if (kind == "folder") {
       EXPECT_TRUE(fs::is_empty(report));
     } else {
       EXPECT_TRUE(fs::is_fifo(report));
     }
+    EXPECT_EQ(NamesIn(dir_.path()),
+              (std::vector<std::string>{"crash.txt", "crash_victim", "logs", "outside"}));
     if (reader >= 0) {
       char buf[64];
       EXPECT_LE(::read(reader, buf, sizeof buf), 0) << "the report went into the FIFO";
@@ -265,12 +284,36 @@ TEST_F(CrashReportTest, AReportThatIsNoPlainFileIsNotWrittenAndTheCrashSaysWhy) 
   }
 }
 
+// The report is written beside crash.txt and put at its name whole: a file that crash.txt shares
+// with another name (a hard link) keeps its contents under that name, and nothing else is left in
+// the folder.
+TEST_F(CrashReportTest, AReportReplacesTheNameAndNeverWritesAnotherNameOfItsFile) {
+  const fs::path outside = dir_ / "outside" / "notes.txt";
+  fs::create_directories(outside.parent_path());
+  WriteFile(outside, "mine\n");
+  fs::create_hard_link(outside, dir_ / "crash.txt");
+  const auto [output, status] = CrashLogged();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV);
+  EXPECT_EQ(CountOf(output, "The crash report is in " + (dir_ / "crash.txt").string() + "\n"), 1u)
+      << output;
+  EXPECT_TRUE(ReadFile(dir_ / "crash.txt").starts_with("Quillfang crashed\n"));
+  EXPECT_EQ(ReadFile(outside), "mine\n");
+  EXPECT_EQ(fs::hard_link_count(outside), 1u);
+  EXPECT_EQ(NamesIn(dir_.path()),
+            (std::vector<std::string>{"crash.txt", "crash_victim", "logs", "outside"}));
+}
+
 // A file system that takes no more (here the file size limit, with its signal ignored, as a full
-// disk answers): the report that could not be written whole is not said to be there.
+// disk answers): the report that could not be written whole is not said to be there, and the last
+// report stays whole.
 TEST_F(CrashReportTest, AReportCutShortByAFullDiskSaysItCouldNotBeWritten) {
+#ifdef CRASH_TEST_TSAN
+  GTEST_SKIP() << "ThreadSanitizer's own memory faults (SIGBUS) under a file size limit";
+#endif
+  const std::string last = "the last report\n";
   for (const rlim_t room : {rlim_t{0}, rlim_t{100}}) {
     SCOPED_TRACE(room);
-    fs::remove(dir_ / "crash.txt");
+    WriteFile(dir_ / "crash.txt", last);
     fs::remove_all(dir_ / "logs");
     const auto [output, status] = CrashLogged([room] {
       const rlimit limit{room, room};
@@ -278,7 +321,9 @@ TEST_F(CrashReportTest, AReportCutShortByAFullDiskSaysItCouldNotBeWritten) {
       ::signal(SIGXFSZ, SIG_IGN);
     });
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV);
-    EXPECT_EQ(fs::file_size(dir_ / "crash.txt"), room);
+    EXPECT_EQ(ReadFile(dir_ / "crash.txt"), last);
+    EXPECT_EQ(NamesIn(dir_.path()),
+              (std::vector<std::string>{"crash.txt", "crash_victim", "logs"}));
     EXPECT_EQ(output.find("The crash report is in"), std::string::npos) << output;
     EXPECT_EQ(CountOf(output, "Quillfang crashed. The crash report could not be written to " +
                                   (dir_ / "crash.txt").string() + ": File too large\n"),

@@ -17,6 +17,7 @@
 #include <regex>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -239,10 +240,29 @@ std::unique_ptr<SamplingProfiler> WritingFor200Ms(const std::filesystem::path& p
   return profiler;
 }
 
-// What stands at profile.txt that is not a plain file of one name is left as it is, the profiler
-// goes on (a FIFO nobody reads does not hold it), and one line says why the profile is not there.
+// The names in `folder`, sorted.
+std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// What stands at profile.txt that is not a plain file is left as it is, the profiler goes on (a
+// FIFO nobody reads does not hold it), and one line says why the profile is not there. A file
+// that profile.txt shares with another name (a hard link) keeps its contents under that name: the
+// profile is written beside it and takes only the name profile.txt.
 TEST(SamplingProfiler, AProfileThatIsNoPlainFileIsNotWrittenAndOneLineSaysWhy) {
-  for (const NoPlainFile& c : kNoPlainFiles) {
+  struct Case {
+    const char* kind;
+    const char* why;  // null: the profile is written
+  };
+  std::vector<Case> cases;
+  for (const NoPlainFile& c : kNoPlainFiles) cases.push_back({c.kind, c.why});
+  cases.push_back({"hard link", nullptr});
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     const std::string kind = c.kind;
     TempDir dir;
@@ -266,17 +286,25 @@ TEST(SamplingProfiler, AProfileThatIsNoPlainFileIsNotWrittenAndOneLineSaysWhy) {
     }
     EXPECT_EQ(ReadFile(outside), "24 bytes of someone's.\n\n");
     EXPECT_EQ(std::filesystem::is_symlink(profile), kind == "link");
-    EXPECT_EQ(logs.Count("the profile cannot be written to " + profile.string() + ": " + c.why +
-                         "; tried again at the next write"),
-              1u);
+    EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"notes.txt", "profile.txt"}));
+    if (c.why) {
+      EXPECT_EQ(logs.Count("the profile cannot be written to " + profile.string() + ": " + c.why +
+                           "; tried again at the next write"),
+                1u);
+    } else {
+      EXPECT_TRUE(ReadFile(profile).starts_with("Quillfang profile: ")) << ReadFile(profile);
+      EXPECT_EQ(std::filesystem::hard_link_count(outside), 1u);
+      EXPECT_EQ(logs.Count("the profile cannot be written"), 0u);
+    }
   }
 }
 
 // A profile cut short by a full disk (here the file size limit, with its signal ignored, in a child
-// process of its own) is said not to be written, once.
+// process of its own) is said not to be written, once, and the last profile stays whole.
 TEST(SamplingProfiler, AProfileCutShortByAFullDiskSaysSoOnce) {
   TempDir dir;
   const std::filesystem::path profile = dir / "profile.txt";
+  WriteFile(profile, "the last profile\n");
   const pid_t child = ::fork();
   if (child == 0) {
     LogCapture logs;
@@ -293,7 +321,8 @@ TEST(SamplingProfiler, AProfileCutShortByAFullDiskSaysSoOnce) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1) << "lines that say the profile cannot be written";
-  EXPECT_EQ(std::filesystem::file_size(profile), 64u);
+  EXPECT_EQ(ReadFile(profile), "the last profile\n");
+  EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"profile.txt"});
 }
 
 TEST(StartProfilerIfEnabled, StartsNothingWhileQfProfileIsOff) {

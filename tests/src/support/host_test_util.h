@@ -1,5 +1,5 @@
-// Small helpers the host-feature tests share: a temporary folder that removes itself, whole-file
-// reads and writes, and running a command for its output.
+// Small helpers the host-feature tests share: the tests' temporary folder (tests/support),
+// whole-file reads and writes, and running a command for its output.
 #pragma once
 
 #include <cstdint>
@@ -9,27 +9,15 @@
 #include <string>
 
 #include "rex/cvar.h"
+#include "tests/support/temp_dir.h"
 
 namespace qf::test {
-
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
 
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& text);
 
-// What may stand at a file's name instead of a plain file of one name, with the reason the program
-// gives for not writing there.
+// What may stand at a file's name instead of a plain file, with the reason the program gives for
+// not writing there.
 struct NoPlainFile {
   const char* kind;
   const char* why;
@@ -39,8 +27,6 @@ inline constexpr NoPlainFile kNoPlainFiles[] = {
     {"FIFO nobody reads", "it is not a plain file"},
     {"FIFO with a reader", "it is not a plain file"},
     {"folder", "it is not a plain file"},
-    // Emptying it would empty the file of its other name.
-    {"hard link", "it has another name (a hard link), which is not written"},
 };
 // Puts what `kind` names at `at`: a link to `outside` or a second name of it, a folder, a FIFO.
 // The descriptor of the FIFO's reader for "FIFO with a reader", else -1.
