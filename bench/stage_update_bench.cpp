@@ -71,7 +71,7 @@ void BM_StageUpdateFastForward40(benchmark::State& state) {
 }
 BENCHMARK(BM_StageUpdateFastForward40)->Unit(benchmark::kMicrosecond);
 
-// The floor: the world pass's calls, 40 times, with the message window once.
+// The floor: the world pass's calls, 40 times, with the message window and the late update once.
 void BM_StageWorldCalls40(benchmark::State& state) {
   StageFrame f;
   rex::Guest& g = f.g;
@@ -88,9 +88,9 @@ void BM_StageWorldCalls40(benchmark::State& state) {
       ObjectRegistry::ReapPass(g);
       AttachedDisplayUpdatePass(g);
       GamePlayScene::UpdateLayerColourFades(g, s);
-      rex::CallVirtual<void>(g, s, GamePlayScene::kSlotLateUpdate);
       FaderUpdate(g, rex::AddrOf(s, &Stage::stageFader));
     }
+    rex::CallVirtual<void>(g, s, GamePlayScene::kSlotLateUpdate);
   }
   state.SetItemsProcessed(state.iterations() * kPasses);
 }

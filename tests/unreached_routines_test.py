@@ -81,7 +81,6 @@ UNREACHED = {
     'qf::DecoratedMenuWidget::Destroy': NO_ROW,
     'qf::HintNoteMenu::DrawDescription': NO_ROW,
     'qf::MenuWidget::UpdateActivePaged': NO_ROW,
-    'qf::Scene11::Draw': NO_ROW,
     'qf::StorageNoteMenu::DrawDescription': NO_ROW,
     'qf::SessionValueListDrawLine': NO_CLASS_TABLE,
     'qf::SessionValueListLoad': NO_CLASS_TABLE,

@@ -61,9 +61,6 @@ constexpr EmptySlotFamily kEmptySlotFamilies[] = {
      "LobbyMenuPanelA MainMenuWidget MenuWidget PageCounterPanel PlainMenu PlayerListOptionsMenu "
      "SessionSetupMenuLong SettingsList SoundTestPanel SystemDialogView UiSpritePair", 0,
      "menu and panel hooks no table places"},
-    {"Scene#", Slots({1, 8}),
-     "scene 11's draw (slot 1: which slot of the image's table holds it is not known) and the arena "
-     "scenes' stage type (slot 8), which no table places"},
     // RegisterDrawable asks every drawable whether it joins pass list 0 or 1 (slots 3 and 4);
     // these classes' tables name no routine for the questions, so they answer 0: in neither pass.
     {"DisplayObject# FighterSetupPanel GraphicsObjectBandStrip GraphicsObjectFixedRect "

@@ -1,5 +1,6 @@
 // Scene 11's object: the switch's creator, the members as the constructor leaves them over junk,
-// the deleting destructor giving back what the scene holds, and the draw's gates.
+// the deleting destructor giving back what the scene holds, and the draw's gates (the draw reached
+// through the class's table).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -45,6 +46,7 @@ class Scene11ObjectTest : public ArenaTest {
       }
     }
     image().U32(Scene11::kVTable + 4 * GamePlayScene::kSlotPrepareStart, emptyHook_);
+    image().U32(Scene11::kVTable + 4 * Scene::kSlotTransitionHook, drawWord_);
     BindClasses();
   }
 
@@ -61,6 +63,7 @@ class Scene11ObjectTest : public ArenaTest {
   std::vector<Bound> bound_;
   GuestAddr prepared_ = 0, pack_ = 0;
   GuestAddr emptyHook_ = NextFakeAddress();  // the image's slot 3 word, nothing behind it yet
+  GuestAddr drawWord_ = NextFakeAddress();   // the image's slot 1 word, likewise
 };
 
 TEST_F(Scene11ObjectTest, TheSwitchsCreatorMakesTheSceneAndAnswersZeroWithoutMemory) {
@@ -170,6 +173,10 @@ TEST_F(Scene11ObjectTest, TheDeletingDestructorUndoesWhatTheConstructorMade) {
 
 TEST_F(Scene11ObjectTest, TheDrawRunsFromPhase4AndShowsThePictureOnlyAfterTheGameOver) {
   Construct();
+  // The draw is reached through slot 1 of the class's table, the draw the scene's transition runs
+  // each frame.
+  const GuestAddr draw = g().u32(Scene11::kVTable + 4 * Scene::kSlotTransitionHook);
+  ASSERT_NE(runtime().LookupFunction(draw), nullptr) << "scene 11's table names no draw";
   UseRecordingTable();
   const GuestAddr cover = rex::AddrOf(rex::AddrOf(scene_, &Scene11::sceneFader), &Fader::quad);
   const GuestAddr picture = scene_ + uint32_t(offsetof(Scene11, overlayQuad));
@@ -189,7 +196,7 @@ TEST_F(Scene11ObjectTest, TheDrawRunsFromPhase4AndShowsThePictureOnlyAfterTheGam
     const size_t prepared = CallCount(prepared_);
     Phase().current = c.phase;
     S11().gameOverFlag = c.gameOver ? 1 : 0;
-    Scene11::Draw(g(), scene_);
+    rex::CallGuest<void>(g(), draw, scene_);
     // The world's draw asks the scene's slots 6 and 7.
     const std::vector<uint32_t> slots =
         c.world ? std::vector<uint32_t>{6, 7} : std::vector<uint32_t>{};
@@ -202,7 +209,7 @@ TEST_F(Scene11ObjectTest, TheDrawRunsFromPhase4AndShowsThePictureOnlyAfterTheGam
   S11().sceneFader.colour[3] = 0.0f;
   ClearLayers();
   Phase().current = 7;
-  Scene11::Draw(g(), scene_);
+  rex::CallGuest<void>(g(), draw, scene_);
   EXPECT_FALSE(Registered(cover));
 }
 

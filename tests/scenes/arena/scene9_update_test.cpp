@@ -2,6 +2,8 @@
 // the early stop, the toggle's guards and the result blend; and the start phases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/files/async_file_loader.h"
 #include "core/files/unpack_workers.h"
 #include "core/image_constants.h"
@@ -116,17 +118,29 @@ TEST_F(Scene9UpdateTest, FastForwardRuns20To160StepsByItsAge) {
   };
   const Case cases[] = {{0, 20, 1},     {178, 20, 179}, {179, 40, 180},  {358, 40, 359},
                         {359, 80, 360}, {598, 80, 599}, {599, 160, 600}, {600, 160, 600}};
+  // The late update (slot 5, the layers and their ground strips) runs once a frame however many
+  // steps the frame runs, and not at all in a frame without steps.
+  const auto late_updates = [&] {
+    const std::vector<uint32_t> slots = SceneSlots();
+    return std::count(slots.begin(), slots.end(), GamePlayScene::kSlotLateUpdate);
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.framesBefore);
     State().effectsMuted = 1;
     S9().fastForwardFrames = c.framesBefore;
+    scene_calls_.clear();
     EXPECT_EQ(Frame(8), c.steps);
+    EXPECT_EQ(late_updates(), 1);
     EXPECT_EQ(uint32_t(S9().fastForwardFrames), c.framesAfter);
     EXPECT_EQ(State().effectsMuted, 1);  // all steps run: the byte stays
   }
   State().effectsMuted = 0;
+  scene_calls_.clear();
   EXPECT_EQ(Frame(8), 1u);
+  EXPECT_EQ(late_updates(), 1);
+  scene_calls_.clear();
   EXPECT_EQ(Frame(4), 0u);  // no world below phase 5
+  EXPECT_EQ(late_updates(), 0);
 }
 
 TEST_F(Scene9UpdateTest, TheClockRunningOutStopsTheStepsAndEndsFastForward) {

@@ -38,6 +38,11 @@ class StageUpdateTest : public StageRoutineTest {
     Stage::Update(g(), stage_);
     return size_t(std::count(slot_calls_.begin(), slot_calls_.end(), Stage::kSlotRunSteps));
   }
+  // The late updates (slot 5: the layers and their ground strips) the last frame ran.
+  size_t LateUpdates() const {
+    return size_t(
+        std::count(slot_calls_.begin(), slot_calls_.end(), GamePlayScene::kSlotLateUpdate));
+  }
   void Event(uint8_t n) { GS().stageEvent = n; }
   uint8_t FastForward() { return GS().effectsMuted; }
   int32_t PromptMode() { return S().skipPrompt.mode; }
@@ -46,10 +51,13 @@ class StageUpdateTest : public StageRoutineTest {
 TEST_F(StageUpdateTest, FastForwardRuns20PassesThen40FromThe180thFrame) {
   Event(1);
   EXPECT_EQ(Frame(), 1u);
+  EXPECT_EQ(LateUpdates(), 1u);
   EXPECT_EQ(Frame(kFastForward), 20u);  // switched on
+  EXPECT_EQ(LateUpdates(), 1u);         // once a frame, however many passes
   EXPECT_EQ(FastForward(), 1);
   for (int frame = 2; frame < 180; ++frame) ASSERT_EQ(Frame(), 20u) << frame;
   EXPECT_EQ(Frame(), 40u);  // the 180th
+  EXPECT_EQ(LateUpdates(), 1u);
   EXPECT_EQ(int32_t(S().fastForwardFrames), 180);
   EXPECT_EQ(Frame(), 40u);
   EXPECT_EQ(int32_t(S().fastForwardFrames), 180);
@@ -142,6 +150,7 @@ TEST_F(StageUpdateTest, PhasesBelow3RunNoWorld) {
                    phase);
     // Phase 0 waits on the loader, phase 2 here on nothing.
     EXPECT_EQ(Frame(), 0u);
+    EXPECT_EQ(LateUpdates(), 0u);
   }
 }
 

@@ -480,9 +480,8 @@ struct Scene11 {
   // the game-over picture (main pack block 88, hidden), the playlist empty and the nine groups.
   QF_STATIC_ROUTINE(0x8243E088, GuestAddr, Construct, GuestAddr scene);
   static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;  // 0x8243E8E0
-  // From phase 4 on the world, the cover fader and, once the game-over flag is set, the picture.
-  // No slot of the image's table is known for it (the stage's draw is the same operation), so it
-  // stays unbound.
+  // Slot 1, the draw: from phase 4 on the world, the cover fader and, once the game-over flag is
+  // set, the picture (answered in the image's table, kScene11Class).
   static void Draw(Guest g, GuestAddr scene);
   // Slot 3 (PrepareStart), the class's override whose body is empty: answered in the image's
   // table (kScene11Class). The slot is chosen from the one override the class has left.
@@ -549,19 +548,23 @@ inline Scene11& Scene11View(Guest g, GuestAddr scene) {
   return g.ref<Scene11>(scene);
 }
 
-// Scene 11's class: the image's table (its destructor, update and player's spawn by address), the
-// two updates and two draw hooks it inherits from GamePlayScene and its empty PrepareStart answered
-// here. The build phase calls slots 3 and 9 of the scene; 3 is the empty PrepareStart, and the
-// spawn of the player's fighter, a virtual operation of the scene, is the one other it can be
-// (slot 9, chosen, not read from an image; the scene's music is slot 8).
+// Scene 11's class: the image's table (its destructor, update, music start and spawns by address),
+// its draw, the two updates and two draw hooks it inherits from GamePlayScene and its empty
+// PrepareStart answered here. The draw takes slot 1, the draw every scene's transition runs before
+// its update (as the stage's and scene 9's). The music start is slot 8, which the music step calls
+// to refill a used-up playlist. The build phase calls slots 3 and 9 of the scene; 3 is the empty
+// PrepareStart, and the spawn of the player's fighter, a virtual operation of the scene, is the one
+// other it can be (slot 9). Slots 1 and 9 are chosen here, not read from an image.
 inline constexpr rex::SlotRow kScene11Slots[] = {
     QF_SLOT_ADDRESS(Scene::kSlotDestroy, 0x8243E8E0),
+    QF_SLOT(Scene::kSlotTransitionHook, Scene11::Draw),
     QF_SLOT_ADDRESS(Scene::kSlotUpdate, Scene11::UpdateAddress),
     kGamePlaySceneUpdateSlots[0],
     kGamePlaySceneUpdateSlots[1],
     kGamePlaySceneDrawHookSlots[0],
     kGamePlaySceneDrawHookSlots[1],
     QF_SLOT(GamePlayScene::kSlotPrepareStart, Scene11::PrepareStart),
+    QF_SLOT_ADDRESS(Scene11::kSlotStartSceneMusic, Scene11::StartSceneMusicAddress),
     QF_SLOT_ADDRESS(Scene11::kSlotSpawnPlayerFighter, Scene11::SpawnPlayerFighterAddress),
     QF_SLOT_ADDRESS(Scene11::kSlotSpawnEnemyFighter, Scene11::SpawnEnemyFighterAddress),
 };

@@ -135,6 +135,7 @@ void Scene10::Update(Guest g, GuestAddr scene) {
   if (!DisplayFlagsNoneOf0And3(g)) return;
   ObjectRegistry::UpdatePass(g);
   GamePlayScene::RunWorldPasses(g, scene);
+  rex::CallVirtual(g, scene, GamePlayScene::kSlotLateUpdate);  // one step a frame: its layers
   TimedCallbackSlot::Invoke(g, scene + uint32_t(offsetof(GamePlayScene, sceneTimer)));
   TimedCallbackSlot::Invoke(g, scene + uint32_t(offsetof(Scene9, matchClock)));
   for (uint32_t i = 0; i < 2; ++i) {

@@ -48,6 +48,7 @@ void Scene11::Update(Guest g, GuestAddr scene) {
   if (DisplayFlagsNoneOf0And3(g)) {
     ObjectRegistry::UpdatePass(g);
     GamePlayScene::RunWorldPasses(g, scene);
+    rex::CallVirtual(g, scene, GamePlayScene::kSlotLateUpdate);  // one step a frame: its layers
     FaderUpdate(g, scene + uint32_t(offsetof(Scene11, sceneFader)));
     TimedCallbackSlot::Invoke(g, scene + uint32_t(offsetof(GamePlayScene, sceneTimer)));
     TimedCallbackSlot::Invoke(g, scene + uint32_t(offsetof(Scene9, matchClock)));

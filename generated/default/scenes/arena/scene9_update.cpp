@@ -256,6 +256,8 @@ void Scene9::Update(Guest g, GuestAddr scene) {
     gs.effectsMuted = 0;
     break;
   }
+  // The layers follow the view of the frame's last step, once however many steps ran.
+  rex::CallVirtual(g, scene, GamePlayScene::kSlotLateUpdate);
   int32_t mode = 0;
   if (GameStateView(g).effectsMuted == 1) {
     mode = 2;

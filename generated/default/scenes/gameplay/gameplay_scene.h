@@ -204,8 +204,8 @@ struct GamePlayScene {
   // getters among them); the derived classes answer them.
   static constexpr uint32_t kSlotPrepareStart = 3;
   static constexpr uint32_t kSlotEarlyUpdate = 4;  // the class's own answer: StepTrackFade
-  // After the colour fades of every update pass, and from the scale debug page after it changes a
-  // projection value; the class's own answer: UpdateLayers.
+  // Once a frame after the frame's world steps (however many fast-forward runs), and from the scale
+  // debug page after it changes a projection value; the class's own answer: UpdateLayers.
   static constexpr uint32_t kSlotLateUpdate = 5;
   // The two draw hooks DrawScene calls last; the class's own answers are the debug text's fighter
   // listing (DrawFighterDebugText) and the debug-hook notice (DrawDebugHookNotice).
@@ -241,7 +241,8 @@ struct GamePlayScene {
   QF_STATIC_ROUTINE(0x824D5068, void, UpdateLayerColourFades, GuestAddr scene);
   // After the objects' update pass, the world's step of every game-play scene (the stage, scenes
   // 9, 10 and 11): the play-frame count, the view, the second and reaping passes with the
-  // collision between, the fighter slots, the layer fades and the scene's late update.
+  // collision between, the fighter slots and the layer fades. The scene's late update (slot 5)
+  // is not among them: the scene's update calls it once a frame, after the frame's last step.
   static void RunWorldPasses(Guest g, GuestAddr scene);
   // One step of layer `layer`'s fade; always done for the frame (1).
   static uint8_t StepLayerColourFade(Guest g, GuestAddr scene, uint32_t layer, GuestAddr script);

@@ -86,7 +86,6 @@ void GamePlayScene::RunWorldPasses(Guest g, GuestAddr scene) {
   ObjectRegistry::ReapPass(g);
   AttachedDisplayUpdatePass(g);
   GamePlayScene::UpdateLayerColourFades(g, scene);
-  rex::CallVirtual(g, scene, GamePlayScene::kSlotLateUpdate);
 }
 
 }  // namespace qf

@@ -123,6 +123,8 @@ void RunWorld(Guest g, GuestAddr s) {
   }
   for (int32_t pass = 0; pass < passes && WorldPass(g, s, pass); ++pass) {
   }
+  // The layers follow the view of the frame's last pass, once however many passes ran.
+  rex::CallVirtual(g, s, GamePlayScene::kSlotLateUpdate);
 
   // The skip prompt.
   Stage& st = StageView(g, s);
