@@ -24,16 +24,13 @@ import subprocess
 import sys
 
 # The reasons, in the code's own words.
-SPRITE_TABLES = (
-    "its class's table (kQuadSpriteTables, kFrameSpriteTables) is written into guest memory only by "
-    "tests and benchmarks")
-NO_ROW = "no row of its class's table names it"
-NO_CLASS_TABLE = "its list has no class table"
 NO_PAGE_TABLE = (
     "nothing known builds the button configuration pages: the settings screen's page-building code "
     "is the game image's, and no table of the image names their routines")
-CALLER_DOES_NOT_CALL = "its caller does not call it"
-CALLER_OWN_CODE = "its callers do its work in their own code"
+SYNC_END_CALLER = ("its caller, the front-end scene that ends synchronised play, is not known: no built "
+                   "scene ends it")
+INSERT_BY_VALUE = ("no known caller: the draw lists' registration inserts with the value itself, not "
+                   "through a word of guest memory")
 CALLER_NOT_BUILT = "its caller, the stage's diagnostics operation, is not built"
 ITEM_VECTOR_NOT_BUILT = "its callers, the item vector's erase and assignment, are not built"
 PLAY_IMAGE_SLOT = "only the play image's tables name it"
@@ -54,37 +51,9 @@ TESTS_AND_BENCH = "used only by tests and benchmarks"
 BENCH_ONLY = "used only by benchmarks"
 
 UNREACHED = {
-    'qf::FrameSprite::AttachData': SPRITE_TABLES,
-    'qf::FrameSprite::LoadFile': SPRITE_TABLES,
-    'qf::FrameSprite::NotInPass': SPRITE_TABLES,
-    'qf::FrameSprite::Nothing': SPRITE_TABLES,
-    'qf::FrameSpriteApplyStates': SPRITE_TABLES,
-    'qf::FrameSpriteRect::BuildVertices': SPRITE_TABLES,
-    'qf::FrameSpriteRect::Draw': SPRITE_TABLES,
-    'qf::FrameSpriteStrip::BuildVertices': SPRITE_TABLES,
-    'qf::FrameSpriteStrip::Draw': SPRITE_TABLES,
-    'qf::QuadSprite::ApplyStates': SPRITE_TABLES,
-    'qf::QuadSprite::NotInPass': SPRITE_TABLES,
-    'qf::QuadSprite::Nothing': SPRITE_TABLES,
-    'qf::QuadSpriteA::BuildVertices': SPRITE_TABLES,
-    'qf::QuadSpriteA::Draw': SPRITE_TABLES,
-    'qf::QuadSpriteB::BuildVertices': SPRITE_TABLES,
-    'qf::QuadSpriteB::Draw': SPRITE_TABLES,
-    'qf::QuadSpriteC::BuildVertices': SPRITE_TABLES,
-    'qf::QuadSpriteC::Draw': SPRITE_TABLES,
-    'qf::QuadSpriteC::SetPoints': SPRITE_TABLES,
-    'qf::QuadSpriteD::BuildVertices': SPRITE_TABLES,
-    'qf::QuadSpriteD::Draw': SPRITE_TABLES,
-    'qf::QuadSpriteD::Place': SPRITE_TABLES,
-    'qf::QuadSpriteE::BuildVertices': SPRITE_TABLES,
-    'qf::QuadSpriteE::Draw': SPRITE_TABLES,
-    'qf::DecoratedMenuWidget::Destroy': NO_ROW,
-    'qf::HintNoteMenu::DrawDescription': NO_ROW,
-    'qf::MenuWidget::UpdateActivePaged': NO_ROW,
-    'qf::StorageNoteMenu::DrawDescription': NO_ROW,
-    'qf::SessionValueListDrawLine': NO_CLASS_TABLE,
-    'qf::SessionValueListLoad': NO_CLASS_TABLE,
-    'qf::SessionValueListStep': NO_CLASS_TABLE,
+    'qf::QuadSpriteC::SetPoints': NO_CALLER,
+    'qf::QuadSpriteD::Place': NO_CALLER,
+    'qf::SessionValueListLoad': NO_CALLER,
     'qf::ButtonConfigPage::AdjustRowColour<qf::kButtonConfigPageA>': NO_PAGE_TABLE,
     'qf::ButtonConfigPage::AdjustRowColour<qf::kButtonConfigPageB>': NO_PAGE_TABLE,
     'qf::ButtonConfigPage::DoNothing': NO_PAGE_TABLE,
@@ -99,18 +68,8 @@ UNREACHED = {
     'qf::ButtonConfigPage::Reload<qf::kButtonConfigPageB>': NO_PAGE_TABLE,
     'qf::ButtonConfigPage::UpdateActive<qf::kButtonConfigPageA>': NO_PAGE_TABLE,
     'qf::ButtonConfigPage::UpdateActive<qf::kButtonConfigPageB>': NO_PAGE_TABLE,
-    'qf::BuildPlainDialogItems': CALLER_DOES_NOT_CALL,
-    'qf::BuildTintedDialogItems': CALLER_DOES_NOT_CALL,
-    'qf::FinishSynchronisedPlay': CALLER_DOES_NOT_CALL,
-    'qf::MarkLocalMembersAnswered': CALLER_DOES_NOT_CALL,
-    'qf::UiSpriteTriple::SetBarScaleY': CALLER_DOES_NOT_CALL,
-    'qf::FrameSprite::Construct': CALLER_OWN_CODE,
-    'qf::ListInsertBefore': CALLER_OWN_CODE,
-    'qf::RegisterDrawableImpl': CALLER_OWN_CODE,
-    'qf::SpawnEffectB11AtPoint': CALLER_OWN_CODE,
-    'qf::SpawnEffectB28Variant3AtPoint': CALLER_OWN_CODE,
-    'qf::SpawnEffectB28Variant6AtPoint': CALLER_OWN_CODE,
-    'qf::SubmitBoxRect': CALLER_OWN_CODE,
+    'qf::FinishSynchronisedPlay': SYNC_END_CALLER,
+    'qf::ListInsertBefore': INSERT_BY_VALUE,
     'qf::GamePlayScene::DrawDiagnostics': CALLER_NOT_BUILT,
     'qf::TextItemCopyRange': ITEM_VECTOR_NOT_BUILT,
     'qf::FighterKind02::ResetControlState': BASE_PLACE,
@@ -173,7 +132,6 @@ UNREACHED = {
     'qf::FormatNarrowStringV': NO_CALLER,
     'qf::GetContextRecord10Value': NO_CALLER,
     'qf::GetRemoteGroupEntryName': NO_CALLER,
-    'qf::GetStorageDeviceName': NO_CALLER,
     'qf::GroupCallForActiveUser': NO_CALLER,
     'qf::IsContextRecord0Twelve': NO_CALLER,
     'qf::ListWidgetGetItemIdAt': NO_CALLER,

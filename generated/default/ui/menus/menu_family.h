@@ -20,7 +20,8 @@ using rex::Guest;
 // The family's classes, declared together (their rows reach across the family's headers): the
 // image's tables of the plain, the framed, the three sprite menus and the text-only menu. Slot
 // 27 of the sprite menus and the text-only menu answers their item builders; slots 8 and 9 of
-// the framed menu its paged view, its slot 27 FramedMenuWidget::ResetListState (chosen: no
+// the framed menu its paged view, its active-state input the paged one (the shoulder buttons page
+// in its paged view), its slot 27 FramedMenuWidget::ResetListState (chosen: no
 // table of the image numbers its slots one by one).
 // The plain menu answers the list operations: the cursor input while Active, the list draw and
 // draw layer, the list-aware opening, and the plain list's queries.
@@ -36,6 +37,7 @@ inline constexpr rex::SlotRow kMenuWidgetSlots[] = {
     QF_SLOT(Widget::kSlotGetValueWidth, MenuWidget::GetValueWidth),
 };
 inline constexpr rex::SlotRow kFramedMenuWidgetSlots[] = {
+    QF_SLOT(Widget::kSlotUpdateActive, MenuWidget::UpdateActivePaged),
     QF_SLOT(Widget::kSlotPollAccept, FramedMenuWidget::PollAccept),
     QF_SLOT(Widget::kSlotPollBack, FramedMenuWidget::PollBack),
     QF_SLOT(Widget::kSlotSetupContents, FramedMenuWidget::ResetListState),
