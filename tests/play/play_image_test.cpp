@@ -1135,17 +1135,25 @@ TEST(PlayImage, TheResetBeforeEachThinkKeepsAScriptsWordsForTheFighterItDrives) 
   }
 }
 
+namespace {
+// Starts the game with a registry of eight objects and answers a cleared spawn record.
+rex::GuestAddr StartWithSpawnRecord(PlayGame& game) {
+  game.Start();
+  ObjectRegistry::Init(game.g(), 8);
+  const rex::GuestAddr spawn = game.heap().Alloc(sizeof(SpawnRecord));
+  ClearSpawnRecord(game.g(), spawn);
+  return spawn;
+}
+}  // namespace
+
 // What runs before each think (slot 189) resets the class's own input members with the base's
 // where the class has a reset of its own: a window armed for five frames is closed, in a class of
 // its own and in one built on another kind's, which keeps its base's reset; kind 28's own reset
 // leaves the windows of kind 27's class, which it is built on, as they are.
 TEST(PlayImage, TheResetBeforeEachThinkClosesTheClasssOwnWindows) {
   PlayGame game;
-  game.Start();
+  const rex::GuestAddr spawn = StartWithSpawnRecord(game);
   const rex::Guest g = game.g();
-  ObjectRegistry::Init(g, 8);
-  const rex::GuestAddr spawn = game.heap().Alloc(sizeof(SpawnRecord));
-  ClearSpawnRecord(g, spawn);
   struct Case {
     uint8_t kind;
     uint32_t window;  // the first window (a SequenceTimer) the case arms
@@ -1172,11 +1180,8 @@ TEST(PlayImage, TheResetBeforeEachThinkClosesTheClasssOwnWindows) {
 // where a walking fighter would move, but not while an event runs; in the air it takes off again.
 TEST(PlayImage, TheNeutralCommandTakesKind37IntoItsFlightUnlessAnEventRuns) {
   PlayGame game;
-  game.Start();
+  const rex::GuestAddr spawn = StartWithSpawnRecord(game);
   const rex::Guest g = game.g();
-  ObjectRegistry::Init(g, 8);
-  const rex::GuestAddr spawn = game.heap().Alloc(sizeof(SpawnRecord));
-  ClearSpawnRecord(g, spawn);
   const rex::GuestAddr f = SpawnFighter(g, spawn, 37, 1, 0, 0);
   ASSERT_NE(f, 0u);
   Fighter& fi = g.ref<Fighter>(f);
@@ -1206,11 +1211,8 @@ TEST(PlayImage, TheNeutralCommandTakesKind37IntoItsFlightUnlessAnEventRuns) {
 // word and answers 0 once it stands there; a stage script's walk then leaves no direction behind.
 TEST(PlayImage, TheScriptsMoveToAPlaceRunsWalksAndArrives) {
   PlayGame game;
-  game.Start();
+  const rex::GuestAddr spawn = StartWithSpawnRecord(game);
   const rex::Guest g = game.g();
-  ObjectRegistry::Init(g, 8);
-  const rex::GuestAddr spawn = game.heap().Alloc(sizeof(SpawnRecord));
-  ClearSpawnRecord(g, spawn);
   const rex::GuestAddr f = SpawnFighter(g, spawn, 12, 1, 0, 0);
   ASSERT_NE(f, 0u);
   Fighter& fi = g.ref<Fighter>(f);
