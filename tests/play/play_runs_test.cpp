@@ -66,13 +66,6 @@
 namespace qf::test {
 namespace {
 
-// An address a run's guest calls may reach that nothing answers, and why. The empty class-table
-// slots a run calls through are in its record, each with its family's reason.
-struct Unanswered {
-  rex::GuestAddr address;
-  const char* reason;
-};
-
 // What a row's fighters must do to one another: nothing in particular; land blows on at least two
 // sides (the hit routine takes gauge A from fighters of each); knock at least one out by a blow
 // (the blow takes a fighter's gauge A below 0); or both.
@@ -517,7 +510,6 @@ struct PlayRun {
   // Where a listed stop holds the scene: its phase, and why.
   int16_t stopPhase;
   const char* stops;
-  std::vector<Unanswered> unanswered;
   // The participants whose fighters are in play in the scene's last frame.
   size_t inPlay;
   // The game mode the run plays in (GameState +940), and the slot whose fighter the scene's
@@ -969,18 +961,10 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
   {
     PlayGame game;
     first = Play(run, game);
+    // A run reaches no address that nothing answers. The empty class-table slots it calls through
+    // are in its record, each with its family's reason.
     for (rex::GuestAddr a : first.unanswered) {
-      bool listed = false;
-      for (const Unanswered& u : run.unanswered) listed |= u.address == a;
-      EXPECT_TRUE(listed) << run.name << ": reached 0x" << std::hex << a
-                          << ", which nothing answers";
-    }
-    // A listing the run no longer reaches is stale: what it named has been built.
-    for (const Unanswered& u : run.unanswered) {
-      bool reached = false;
-      for (rex::GuestAddr a : first.unanswered) reached |= u.address == a;
-      EXPECT_TRUE(reached) << run.name << ": lists 0x" << std::hex << u.address << " (" << u.reason
-                           << "), which the run no longer reaches";
+      ADD_FAILURE() << run.name << ": reached 0x" << std::hex << a << ", which nothing answers";
     }
     for (const auto& [name, slot] : first.emptySlots) {
       EXPECT_NE(EmptySlotReason(name, slot), nullptr)
