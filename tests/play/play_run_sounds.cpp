@@ -14,15 +14,28 @@ using rex::GuestAddr;
 // is the one to read a name, and the listening bank only counts it), that says the id.
 constexpr GuestAddr kEffectNames = 0x00100000, kVoiceNames = 0x00200000, kMusicNames = 0x00300000;
 constexpr uint32_t kVoiceIds = 367, kMusicTracks = 23;
+// Each kind's names: the first, how many, and the record's word for it.
+struct NamedKind {
+  SoundKind kind;
+  GuestAddr first;
+  uint32_t count;
+  const char* what;
+};
+constexpr NamedKind kNamedKinds[] = {
+    {SoundKind::kEffect, kEffectNames, kSoundEffectIds, "sound effect "},
+    {SoundKind::kVoice, kVoiceNames, kVoiceIds, "voice "},
+    {SoundKind::kMusic, kMusicNames, kMusicTracks, "music track "},
+};
 // The bank slot the effects' names are listed under.
 constexpr uint32_t kEffectSlot = 2;
 
 }  // namespace
 
 std::string Sounds::Figure(SoundKind kind, int id) {
-  const char* what = kind == SoundKind::kEffect  ? "sound effect "
-                     : kind == SoundKind::kVoice ? "voice "
-                                                 : "music track ";
+  std::string what;
+  for (const NamedKind& n : kNamedKinds) {
+    if (n.kind == kind) what = n.what;
+  }
   return what + std::to_string(id) + " requests";
 }
 
@@ -62,15 +75,13 @@ uint16_t SoundWatch::CueIndex(Guest, GuestAddr, GuestAddr name) {
   Sounds& s = current_->sounds_;
   // A request that finds no cue in the bank its id names asks every bank of the sound data's
   // list, which holds none here: each request asks the listening bank once.
-  if (name >= kEffectNames && name < kEffectNames + kSoundEffectIds) {
-    ++s.requests[{SoundKind::kEffect, int(name - kEffectNames)}];
-  } else if (name >= kVoiceNames && name < kVoiceNames + kVoiceIds) {
-    ++s.requests[{SoundKind::kVoice, int(name - kVoiceNames)}];
-  } else if (name >= kMusicNames && name < kMusicNames + kMusicTracks) {
-    ++s.requests[{SoundKind::kMusic, int(name - kMusicNames)}];
-  } else {
-    ++s.otherNames;
+  for (const NamedKind& n : kNamedKinds) {
+    if (name >= n.first && name < n.first + n.count) {
+      ++s.requests[{n.kind, int(name - n.first)}];
+      return kNoIndex;
+    }
   }
+  ++s.otherNames;
   return kNoIndex;
 }
 
