@@ -182,20 +182,6 @@ std::string Name(const testing::TestParamInfo<Pairing>& info) {
          (info.param.waiting ? "Waiting" : "");
 }
 
-// What a pairing showed: by slot, the blows its fighter dealt, the longest run of frames it stood
-// outside the view and whether it went from play while outside it; and the falls of gauge A that
-// neither fighter dealt.
-struct Seen {
-  int frames = 0;
-  int blows[2] = {0, 0};
-  int unclaimed = 0;
-  int longestOutside[2] = {0, 0};
-  bool goneOutside[2] = {false, false};
-  bool LeftTheView(uint32_t slot) const {
-    return longestOutside[slot] >= kLeftTheViewFrames || goneOutside[slot];
-  }
-};
-
 // Where the grid seats its two fighters: this far apart about the midpoint of the scene's own
 // seats, slot 0 on the left. The scene's seats stand 160.0 apart, on the exclusive bound of the
 // step toward the opponent (a press of direction and up, one frame in 15, for 128.0 < dx < 160.0)
@@ -252,6 +238,19 @@ struct BlowCount {
   }
 };
 
+// What a pairing showed: by slot, the blows its fighter dealt (and the falls of gauge A that
+// neither fighter dealt), the longest run of frames it stood outside the view and whether it went
+// from play while outside it.
+struct Seen {
+  int frames = 0;
+  BlowCount count;
+  int longestOutside[2] = {0, 0};
+  bool goneOutside[2] = {false, false};
+  bool LeftTheView(uint32_t slot) const {
+    return longestOutside[slot] >= kLeftTheViewFrames || goneOutside[slot];
+  }
+};
+
 // Training with the pairing's two kinds seated, up to the scene switch; the records name the
 // controllers of `controllers` alone (the planted faults leave some out).
 void StartTraining(PlayGame& game, const Pairing& p, std::span<const KindController> controllers) {
@@ -280,7 +279,7 @@ void StartTraining(PlayGame& game, const Pairing& p, std::span<const KindControl
 // Plays frames until the scene has brought both fighters in, and seats them: the grid's distance
 // apart, and the first fighter's opening chosen by the pairing (the partner's comes from its
 // record's word). False when training ended first.
-bool SeatOnArrival(PlayGame& game, const Pairing& p, Seen& seen, BlowCount& count) {
+bool SeatOnArrival(PlayGame& game, const Pairing& p, Seen& seen) {
   const rex::Guest g = game.g();
   for (; seen.frames < kPairingFrames; ++seen.frames) {
     game.Frame();
@@ -295,7 +294,7 @@ bool SeatOnArrival(PlayGame& game, const Pairing& p, Seen& seen, BlowCount& coun
     if (p.waiting && OpensByParameter(p.first)) {
       ControllerFactory(g, f[0], KindControllerOf(p.first) | kWaitingParameter << 8);
     }
-    count.Observe(g);
+    seen.count.Observe(g);
     ++seen.frames;
     return true;
   }
@@ -307,15 +306,14 @@ Seen PlayPairing(const Pairing& p, std::span<const KindController> controllers) 
   StartTraining(game, p, controllers);
   const rex::Guest g = game.g();
   Seen seen;
-  BlowCount count;
   int outside[2] = {0, 0};
   bool was[2] = {false, false};
-  if (SeatOnArrival(game, p, seen, count)) {
+  if (SeatOnArrival(game, p, seen)) {
     was[0] = was[1] = true;
     for (; seen.frames < kPairingFrames; ++seen.frames) {
       game.Frame();
       if (game.SceneId() != kTrainingScene) break;
-      count.Observe(g);
+      seen.count.Observe(g);
       for (uint32_t slot = 0; slot < 2; ++slot) {
         const rex::GuestAddr f = SlotFighter(g, slot);
         if (!f) {
@@ -329,9 +327,6 @@ Seen PlayPairing(const Pairing& p, std::span<const KindController> controllers) 
       }
     }
   }
-  seen.blows[0] = count.blows[0];
-  seen.blows[1] = count.blows[1];
-  seen.unclaimed = count.unclaimed;
   return seen;
 }
 
@@ -392,15 +387,15 @@ std::vector<std::string> Faults(const Pairing& p, const Seen& seen, const Listin
     }
   }
   for (uint32_t slot = 0; slot < 2; ++slot) {
-    if (seen.blows[slot] == 0 && Excuse(p, seen, slot, l).empty()) {
+    if (seen.count.blows[slot] == 0 && Excuse(p, seen, slot, l).empty()) {
       out.push_back(InSlot(kinds[slot], slot) + " strikes nobody");
     }
-    if (seen.blows[slot] > 0 && Find(l.striking, kinds[slot], p.waiting)) {
+    if (seen.count.blows[slot] > 0 && Find(l.striking, kinds[slot], p.waiting)) {
       out.push_back(InSlot(kinds[slot], slot) + " lands blows, but is listed as striking nobody");
     }
   }
   if (Find(l.keeping, p.first, p.waiting) && Find(l.keeping, p.second, p.waiting) &&
-      seen.blows[0] + seen.blows[1] > 0) {
+      seen.count.blows[0] + seen.count.blows[1] > 0) {
     out.push_back("blows land, but both kinds keep their distance");
   }
   return out;
@@ -411,12 +406,12 @@ class PlayGrid : public testing::TestWithParam<Pairing> {};
 TEST_P(PlayGrid, EachSideLandsItsBlowsAndKeepsInView) {
   const Pairing p = GetParam();
   const Seen seen = PlayPairing(p, kKindControllers);
-  std::cout << "[ pairing  ] " << testing::PrintToString(p) << ": " << seen.blows[0] << " and "
-            << seen.blows[1] << " blows dealt, " << seen.unclaimed
+  std::cout << "[ pairing  ] " << testing::PrintToString(p) << ": " << seen.count.blows[0]
+            << " and " << seen.count.blows[1] << " blows dealt, " << seen.count.unclaimed
             << " unclaimed; outside the view at most " << seen.longestOutside[0] << " and "
             << seen.longestOutside[1] << " frames in a row";
   for (uint32_t slot = 0; slot < 2; ++slot) {
-    if (seen.blows[slot] == 0) {
+    if (seen.count.blows[slot] == 0) {
       const std::string why = Excuse(p, seen, slot);
       std::cout << "; slot " << slot << " excused: " << (why.empty() ? "no" : why);
     }
@@ -466,7 +461,7 @@ TEST(PlayGridChecks, APartnerWithoutItsControllerStrikesNobody) {
       if (k.kind != p.second) kept.push_back(k);
     }
     const Seen seen = PlayPairing(p, kept);
-    EXPECT_GT(seen.blows[0], 0) << testing::PrintToString(p);
+    EXPECT_GT(seen.count.blows[0], 0) << testing::PrintToString(p);
     EXPECT_EQ(Faults(p, seen), std::vector<std::string>{InSlot(p.second, 1) + " strikes nobody"})
         << testing::PrintToString(p);
   }
@@ -480,8 +475,8 @@ TEST(PlayGridChecks, ABlowIsItsDealersAndARefillIsNobodys) {
   PlayGame game;
   StartTraining(game, p, {});
   Seen seen;
-  BlowCount count;
-  ASSERT_TRUE(SeatOnArrival(game, p, seen, count));
+  ASSERT_TRUE(SeatOnArrival(game, p, seen));
+  BlowCount& count = seen.count;
   const rex::Guest g = game.g();
   const rex::GuestAddr first = SlotFighter(g, 0), second = SlotFighter(g, 1);
   ActorRecord& hit = g.ref<GameObject>(second).actor;
@@ -525,7 +520,7 @@ TEST(PlayGridChecks, AListingThatDoesNotHoldFails) {
   const Pairing waiting{15, 2, true};
   const Seen engaged = PlayPairing(waiting, kKindControllers);
   EXPECT_FALSE(engaged.LeftTheView(0));
-  EXPECT_GT(engaged.blows[0], 0);
+  EXPECT_GT(engaged.count.blows[0], 0);
 }
 
 }  // namespace
