@@ -422,14 +422,17 @@ TEST_P(PlayGrid, EachSideLandsItsBlowsAndKeepsInView) {
   }
 }
 
+// The pairing of `first` against `second`, and its play from the waiting pose where either kind
+// opens by its controller's parameter.
+void AddPairing(std::vector<Pairing>& out, uint8_t first, uint8_t second) {
+  out.push_back({first, second});
+  if (OpensByParameter(first) || OpensByParameter(second)) out.push_back({first, second, true});
+}
+
 std::vector<Pairing> Whole() {
   std::vector<Pairing> out;
   for (const KindController& a : kKindControllers) {
-    for (const KindController& b : kKindControllers) {
-      out.push_back({a.kind, b.kind});
-      if (OpensByParameter(a.kind) || OpensByParameter(b.kind))
-        out.push_back({a.kind, b.kind, true});
-    }
+    for (const KindController& b : kKindControllers) AddPairing(out, a.kind, b.kind);
   }
   return out;
 }
@@ -440,10 +443,7 @@ std::vector<Pairing> Sample() {
   const size_t n = std::size(kKindControllers);
   for (size_t i = 0; i < n; ++i) {
     for (size_t step : {1, 11, 23}) {
-      const Pairing p{kKindControllers[i].kind, kKindControllers[(i + step) % n].kind};
-      out.push_back(p);
-      if (OpensByParameter(p.first) || OpensByParameter(p.second))
-        out.push_back({p.first, p.second, true});
+      AddPairing(out, kKindControllers[i].kind, kKindControllers[(i + step) % n].kind);
     }
   }
   return out;
