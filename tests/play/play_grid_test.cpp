@@ -467,8 +467,9 @@ TEST(PlayGridChecks, APartnerWithoutItsControllerStrikesNobody) {
   }
 }
 
-// A blow is the fall of a fighter's gauge A, its dealer's by the contact the hit pass records; a
-// rested fighter's refill raises the gauge and is nobody's blow.
+// A blow is the fall of a fighter's gauge A, its dealer's by the contact the hit pass records (an
+// attack object's, the fighter's it started from); a rested fighter's refill raises the gauge and
+// is nobody's blow.
 TEST(PlayGridChecks, ABlowIsItsDealersAndARefillIsNobodys) {
   // Kind 38 never walks, and its partner, without a controller, stands: nobody strikes.
   const Pairing p{38, 38};
@@ -494,6 +495,23 @@ TEST(PlayGridChecks, ABlowIsItsDealersAndARefillIsNobodys) {
   EXPECT_EQ(count.blows[0], 1);
   EXPECT_EQ(count.blows[1], 0);
   EXPECT_EQ(count.unclaimed, 0);
+  // An attack object's blow is the blow of the fighter it started from (its root owner): the
+  // first fighter's gauge falls, its contact an object started from the second.
+  const uint32_t size = uint32_t(sizeof(GameObject));
+  const rex::GuestAddr attack = game.heap().Alloc(size);
+  ASSERT_NE(attack, 0u);
+  for (uint32_t at = 0; at < size; at += 4) g.set_u32(attack + at, 0);
+  HandleRelease(g, OwnerHandle(attack, ActorRecord::kRootOwner), second);
+  HandleRelease(g, OwnerHandle(first, ActorRecord::kContactPartner), attack);
+  ActorRecord& struck = g.ref<GameObject>(first).actor;
+  struck.gaugeA = int16_t(struck.gaugeA - 1);
+  count.Observe(g);
+  EXPECT_EQ(count.blows[0], 1);
+  EXPECT_EQ(count.blows[1], 1);
+  EXPECT_EQ(count.unclaimed, 0);
+  HandleRelease(g, OwnerHandle(first, ActorRecord::kContactPartner), 0);
+  HandleRelease(g, OwnerHandle(attack, ActorRecord::kRootOwner), 0);
+  game.heap().Free(attack);
 }
 
 // A listing that no longer holds fails: kinds listed as keeping their distance that land blows,
