@@ -1,5 +1,5 @@
-// Small helpers the host-feature tests share: the tests' temporary folder (tests/support),
-// whole-file reads and writes, and running a command for its output.
+// Small helpers the host-feature tests share: the tests' temporary folder (tests/support), which
+// reads a whole file, whole-file writes at any path, and running a command for its output.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,6 @@
 
 namespace qf::test {
 
-std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& text);
 
 // What may stand at a file's name instead of a plain file, with the reason the program gives for
