@@ -230,16 +230,6 @@ TEST_F(CrashReportTest, AFaultInsideTheAllocatorStillEndsWithAReport) {
   EXPECT_NE(report.find("victim::FaultInsideTheAllocator+0x"), std::string::npos) << report;
 }
 
-// The names in `folder`, sorted.
-std::vector<std::string> NamesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // Whatever stands at crash.txt that is not a plain file is left as it is: a link is not followed
 // (the file it leads to stays whole), a FIFO does not hold the handler (read or not), a folder is
 // not a report. The crash still ends the program with its own signal, before the handler's time

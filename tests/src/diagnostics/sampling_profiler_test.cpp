@@ -240,16 +240,6 @@ std::unique_ptr<SamplingProfiler> WritingFor200Ms(const std::filesystem::path& p
   return profiler;
 }
 
-// The names in `folder`, sorted.
-std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // What stands at profile.txt that is not a plain file is left as it is, the profiler goes on (a
 // FIFO nobody reads does not hold it), and one line says why the profile is not there. A file
 // that profile.txt shares with another name (a hard link) keeps its contents under that name: the

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "rex/cvar.h"
 #include "tests/support/temp_dir.h"
@@ -14,6 +15,8 @@
 namespace qf::test {
 
 void WriteFile(const std::filesystem::path& path, const std::string& text);
+// The names in `folder`, sorted.
+std::vector<std::string> NamesIn(const std::filesystem::path& folder);
 
 // What may stand at a file's name instead of a plain file, with the reason the program gives for
 // not writing there.
