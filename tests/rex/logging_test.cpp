@@ -420,6 +420,26 @@ TEST_F(LoggingTest, CopiesStartedTogetherEachKeepTheirOwnLog) {
   ::close(holder);
 }
 
+// A fallback log of this process id already there (an earlier run that had the same id) is added
+// to, not emptied, and a made file an earlier run left before it was linked into place goes.
+TEST_F(LoggingTest, AnEarlierFallbackLogOfTheSameProcessIdIsAddedTo) {
+  const auto logs = dir_ / "logs";
+  const std::string name = "quillfang." + std::to_string(::getpid()) + ".log";
+  const auto mine = dir_.Write("logs/" + name, "an earlier run\n");
+  dir_.Write("logs/" + name + ".new", "left before its link\n");
+  const int holder = ::open(logs.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);  // the running copy
+  ASSERT_TRUE(rex::InitLogging(LogIn(logs)));
+  rex::CoreLog().info("this run");
+  rex::FlushLogging();
+  rex::InitLogging(rex::LogConfig{});
+  ::close(holder);
+  const std::string text = TempDir::Read(mine);
+  EXPECT_TRUE(text.starts_with("an earlier run\n")) << text;
+  EXPECT_NE(text.find("this run"), std::string::npos) << text;
+  EXPECT_FALSE(std::filesystem::exists(logs / (name + ".new")));
+}
+
 // What stands at the log's name that is not a plain file, and cannot be set aside (a folder holds
 // the last run's name), is refused with the reason the crash report gives for it.
 TEST_F(LoggingTest, ALogThatIsNoPlainFileIsRefusedWithTheCrashReportsReasons) {

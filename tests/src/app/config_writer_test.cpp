@@ -174,7 +174,7 @@ TEST_F(ConfigWriterTest, RewritesEveryCaseAndBothParsersReadItBack) {
     if (c.file_exists) WriteFile(config, c.before);
     ConfigWriteResult r = WriteConfiguration(c.changes, config);
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(ReadFile(config), c.after);
+    EXPECT_EQ(TempDir::Read(config), c.after);
     EXPECT_EQ(Temporaries(folder), std::vector<fs::path>{});
     files.push_back(config);
     if (!c.program_reads) continue;
@@ -202,14 +202,14 @@ TEST_F(ConfigWriterTest, SavingTwiceReplacesInPlaceWithoutASecondMarker) {
   }
   WriteFile(config_, "# keep me\nlog_level = \"info\"\n[gpu]\nscale = 1\n");
   ASSERT_TRUE(WriteConfiguration(kAllSettings, config_).ok);
-  std::string first = ReadFile(config_);
+  std::string first = TempDir::Read(config_);
   ASSERT_TRUE(WriteConfiguration(kAllSettings, config_).ok);
-  EXPECT_EQ(ReadFile(config_), first);
+  EXPECT_EQ(TempDir::Read(config_), first);
 
   std::vector<ConfigChange> changed = kAllSettings;
   changed[1].value = "false";
   ASSERT_TRUE(WriteConfiguration(changed, config_).ok);
-  std::string third = ReadFile(config_);
+  std::string third = TempDir::Read(config_);
   EXPECT_EQ(third.find(kConfigMarkerLine), third.rfind(kConfigMarkerLine));
   EXPECT_NE(third.find("\nvsync = false\n"), std::string::npos);
   EXPECT_EQ(third.find("vsync = true"), std::string::npos);
@@ -221,9 +221,9 @@ TEST_F(ConfigWriterTest, SavingTwiceReplacesInPlaceWithoutASecondMarker) {
 TEST_F(ConfigWriterTest, AnUnendedMultiLineStringDoesNotMakeEverySaveGrowTheFile) {
   WriteFile(config_, "vsync = false\nfullscreen = t\"\"\"rue\n");
   ASSERT_TRUE(WriteConfiguration(kAllSettings, config_).ok);
-  std::string first = ReadFile(config_);
+  std::string first = TempDir::Read(config_);
   ASSERT_TRUE(WriteConfiguration(kAllSettings, config_).ok);
-  EXPECT_EQ(ReadFile(config_), first);
+  EXPECT_EQ(TempDir::Read(config_), first);
   EXPECT_EQ(first.find(kConfigMarkerLine), first.rfind(kConfigMarkerLine));
   rex::cvar::ResetForTesting();
   ASSERT_TRUE(rex::cvar::LoadConfig(config_));
@@ -283,7 +283,7 @@ TEST_F(ConfigWriterTest, TheFileKeepsWhatItIs) {
        },
        "quillfang.toml is read-only", "quillfang.toml",
        [](const fs::path& f) {
-         EXPECT_EQ(ReadFile(f / "quillfang.toml"), "x = 1\n");
+         EXPECT_EQ(TempDir::Read(f / "quillfang.toml"), "x = 1\n");
          EXPECT_EQ(fs::status(f / "quillfang.toml").permissions(),
                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
        }},
@@ -299,7 +299,7 @@ TEST_F(ConfigWriterTest, TheFileKeepsWhatItIs) {
     EXPECT_EQ(r.ok, c.error.empty());
     EXPECT_EQ(r.error, c.error.empty() ? "" : (folder / c.error).string());
     if (r.ok) {
-      EXPECT_EQ(ReadFile(folder / c.content_file), saved);
+      EXPECT_EQ(TempDir::Read(folder / c.content_file), saved);
       written.push_back(folder / "quillfang.toml");
     }
     EXPECT_EQ(Temporaries(folder), std::vector<fs::path>{});
@@ -345,9 +345,10 @@ TEST_F(ConfigWriterTest, ATemporaryNameThatIsASymbolicLinkIsNotFollowed) {
 
   ConfigWriteResult r = WriteConfiguration(kVsyncOn, config_);
   ASSERT_TRUE(r.ok) << r.error;
-  EXPECT_EQ(ReadFile(victim), "precious\n");
+  EXPECT_EQ(TempDir::Read(victim), "precious\n");
   EXPECT_FALSE(fs::is_symlink(config_));
-  EXPECT_EQ(ReadFile(config_), "x = 1\n\n" + std::string(kConfigMarkerLine) + "\nvsync = true\n");
+  EXPECT_EQ(TempDir::Read(config_),
+            "x = 1\n\n" + std::string(kConfigMarkerLine) + "\nvsync = true\n");
 }
 
 TEST_F(ConfigWriterTest, AWriteThatFailsHalfwayLeavesTheFileUntouched) {
@@ -365,7 +366,7 @@ TEST_F(ConfigWriterTest, AWriteThatFailsHalfwayLeavesTheFileUntouched) {
 
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.error, "could not write " + config_.string() + ": File too large");
-  EXPECT_EQ(ReadFile(config_), "vsync = false\n");
+  EXPECT_EQ(TempDir::Read(config_), "vsync = false\n");
   EXPECT_EQ(Temporaries(dir_.path()), std::vector<fs::path>{});  // the partial file is removed
 }
 
@@ -422,11 +423,11 @@ TEST_F(ConfigWriterTest, AFailedReplaceNamesThePathAndTheSystemReason) {
   ConfigWriteResult r = WriteConfiguration(kVsyncOn, config_);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.error, "could not replace " + config_.string() + ": Operation not permitted");
-  EXPECT_EQ(ReadFile(config_), "vsync = false\n");
+  EXPECT_EQ(TempDir::Read(config_), "vsync = false\n");
   // The complete temporary file stays for the player to rescue.
   std::vector<fs::path> left = Temporaries(dir_.path());
   ASSERT_EQ(left.size(), 1u);
-  EXPECT_EQ(ReadFile(left[0]), "vsync = true\n");
+  EXPECT_EQ(TempDir::Read(left[0]), "vsync = true\n");
 }
 
 TEST_F(ConfigWriterTest, ATemporaryFileThatCannotBeCreatedLeavesTheFileUntouched) {
@@ -436,7 +437,7 @@ TEST_F(ConfigWriterTest, ATemporaryFileThatCannotBeCreatedLeavesTheFileUntouched
   ConfigWriteResult r = WriteConfiguration(kVsyncOn, config_);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.error, "could not write " + config_.string() + ": Operation not permitted");
-  EXPECT_EQ(ReadFile(config_), "vsync = false\n");
+  EXPECT_EQ(TempDir::Read(config_), "vsync = false\n");
 }
 
 }  // namespace

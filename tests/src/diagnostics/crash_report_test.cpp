@@ -92,7 +92,7 @@ class CrashReportTest : public ::testing::Test {
     Death d;
     d.signaled = WIFSIGNALED(status);
     d.signal = d.signaled ? WTERMSIG(status) : 0;
-    d.report = ReadFile(dir_ / "crash.txt");
+    d.report = TempDir::Read(dir_ / "crash.txt");
     pid_ = pid;
     return d;
   }
@@ -144,10 +144,10 @@ TEST_F(CrashReportTest, ACrashSaysWhereItsReportIsOnStandardErrorAndInTheLog) {
   const std::string line =
       "Quillfang crashed. The crash report is in " + (dir_ / "crash.txt").string() + "\n";
   EXPECT_EQ(CountOf(output, line), 1u) << output;
-  const std::string log = ReadFile(dir_ / "logs" / "crash_victim.log");
+  const std::string log = TempDir::Read(dir_ / "logs" / "crash_victim.log");
   EXPECT_NE(log.find("victim running"), std::string::npos) << log;
   EXPECT_TRUE(log.ends_with(line)) << log;
-  const std::string report = ReadFile(dir_ / "crash.txt");
+  const std::string report = TempDir::Read(dir_ / "crash.txt");
   EXPECT_TRUE(report.starts_with("Quillfang crashed\n")) << report;
   EXPECT_TRUE(report.ends_with("\n")) << report;
 }
@@ -220,7 +220,7 @@ TEST_F(CrashReportTest, AFaultInsideTheAllocatorStillEndsWithAReport) {
   EXPECT_GT(got, 0);
   EXPECT_TRUE(WIFSIGNALED(status));
   EXPECT_LT(took, std::chrono::seconds(2));
-  std::string report = ReadFile(dir_ / "crash.txt");
+  std::string report = TempDir::Read(dir_ / "crash.txt");
   EXPECT_TRUE(std::regex_search(
       report,
       std::regex("^Quillfang crashed\n\nException 0xC0000005 at   crash_victim\\+0x[0-9A-F]+  "
@@ -228,16 +228,6 @@ TEST_F(CrashReportTest, AFaultInsideTheAllocatorStillEndsWithAReport) {
                  "Thread id [0-9]+\n\nCall stack:\n")))
       << report;
   EXPECT_NE(report.find("victim::FaultInsideTheAllocator+0x"), std::string::npos) << report;
-}
-
-// The names in `folder`, sorted.
-std::vector<std::string> NamesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // Whatever stands at crash.txt that is not a plain file is left as it is: a link is not followed
@@ -265,8 +255,8 @@ TEST_F(CrashReportTest, AReportThatIsNoPlainFileIsNotWrittenAndTheCrashSaysWhy) 
     const std::string line = "Quillfang crashed. The crash report could not be written to " +
                              report.string() + ": " + c.why + "\n";
     EXPECT_EQ(CountOf(output, line), 1u) << output;
-    EXPECT_TRUE(ReadFile(dir_ / "logs" / "crash_victim.log").ends_with(line));
-    EXPECT_EQ(ReadFile(outside), notes);
+    EXPECT_TRUE(TempDir::Read(dir_ / "logs" / "crash_victim.log").ends_with(line));
+    EXPECT_EQ(TempDir::Read(outside), notes);
     if (kind == "link") {
       EXPECT_TRUE(fs::is_symlink(report));
     } else if (kind == "folder") {
@@ -296,8 +286,8 @@ TEST_F(CrashReportTest, AReportReplacesTheNameAndNeverWritesAnotherNameOfItsFile
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV);
   EXPECT_EQ(CountOf(output, "The crash report is in " + (dir_ / "crash.txt").string() + "\n"), 1u)
       << output;
-  EXPECT_TRUE(ReadFile(dir_ / "crash.txt").starts_with("Quillfang crashed\n"));
-  EXPECT_EQ(ReadFile(outside), "mine\n");
+  EXPECT_TRUE(TempDir::Read(dir_ / "crash.txt").starts_with("Quillfang crashed\n"));
+  EXPECT_EQ(TempDir::Read(outside), "mine\n");
   EXPECT_EQ(fs::hard_link_count(outside), 1u);
   EXPECT_EQ(NamesIn(dir_.path()),
             (std::vector<std::string>{"crash.txt", "crash_victim", "logs", "outside"}));
@@ -321,7 +311,7 @@ TEST_F(CrashReportTest, AReportCutShortByAFullDiskSaysItCouldNotBeWritten) {
       ::signal(SIGXFSZ, SIG_IGN);
     });
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV);
-    EXPECT_EQ(ReadFile(dir_ / "crash.txt"), last);
+    EXPECT_EQ(TempDir::Read(dir_ / "crash.txt"), last);
     EXPECT_EQ(NamesIn(dir_.path()),
               (std::vector<std::string>{"crash.txt", "crash_victim", "logs"}));
     EXPECT_EQ(output.find("The crash report is in"), std::string::npos) << output;
@@ -379,7 +369,7 @@ TEST_F(CrashReportTest, ALongProgramFolderKeepsItsReportAndOneThatCannotBeNamedG
     fs::copy_file(QF_CRASH_VICTIM, folder + "/crash_victim");
     const auto [output, status] = CrashLogged(in_started_from, "wait", folder + "/crash_victim");
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV);
-    EXPECT_TRUE(ReadFile(folder + "/crash.txt").starts_with("Quillfang crashed\n"));
+    EXPECT_TRUE(TempDir::Read(folder + "/crash.txt").starts_with("Quillfang crashed\n"));
     EXPECT_FALSE(fs::exists(started_from / "crash.txt"));
     EXPECT_NE(output.find("The crash report is in " + folder + "/crash.txt\n"), std::string::npos)
         << output.substr(0, 300);
@@ -434,7 +424,7 @@ TEST_F(CrashReportTest, AnUncaughtExceptionWritesTheTerminationLine) {
   fs::create_symlink(dir_ / "notes.txt", dir_ / "crash.txt");
   d = Run("terminate");
   EXPECT_EQ(d.signal, SIGABRT);
-  EXPECT_EQ(ReadFile(dir_ / "notes.txt"), "mine\n");
+  EXPECT_EQ(TempDir::Read(dir_ / "notes.txt"), "mine\n");
 }
 
 // The stack walks link libunwind, which carries an unwinder for C++ exceptions as well (about 30

@@ -205,7 +205,7 @@ TEST(SamplingProfiler, NamesTheBusyThreadAndTheFunctionItSpinsIn) {
       "src_diagnostics_tests\\+0x([0-9A-F]+)\n");
   while (std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    text = ReadFile(options.output_path);
+    text = TempDir::Read(options.output_path);
     if (std::regex_search(text, m, busy_line) && std::stoul(m[1]) >= 300) break;
   }
   stop = true;
@@ -238,16 +238,6 @@ std::unique_ptr<SamplingProfiler> WritingFor200Ms(const std::filesystem::path& p
   profiler->Start();
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   return profiler;
-}
-
-// The names in `folder`, sorted.
-std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // What stands at profile.txt that is not a plain file is left as it is, the profiler goes on (a
@@ -284,7 +274,7 @@ TEST(SamplingProfiler, AProfileThatIsNoPlainFileIsNotWrittenAndOneLineSaysWhy) {
       EXPECT_LE(::read(reader, buf, sizeof buf), 0) << "the profile went into the FIFO";
       ::close(reader);
     }
-    EXPECT_EQ(ReadFile(outside), "24 bytes of someone's.\n\n");
+    EXPECT_EQ(TempDir::Read(outside), "24 bytes of someone's.\n\n");
     EXPECT_EQ(std::filesystem::is_symlink(profile), kind == "link");
     EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"notes.txt", "profile.txt"}));
     if (c.why) {
@@ -292,7 +282,8 @@ TEST(SamplingProfiler, AProfileThatIsNoPlainFileIsNotWrittenAndOneLineSaysWhy) {
                            "; tried again at the next write"),
                 1u);
     } else {
-      EXPECT_TRUE(ReadFile(profile).starts_with("Quillfang profile: ")) << ReadFile(profile);
+      EXPECT_TRUE(TempDir::Read(profile).starts_with("Quillfang profile: "))
+          << TempDir::Read(profile);
       EXPECT_EQ(std::filesystem::hard_link_count(outside), 1u);
       EXPECT_EQ(logs.Count("the profile cannot be written"), 0u);
     }
@@ -321,7 +312,7 @@ TEST(SamplingProfiler, AProfileCutShortByAFullDiskSaysSoOnce) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1) << "lines that say the profile cannot be written";
-  EXPECT_EQ(ReadFile(profile), "the last profile\n");
+  EXPECT_EQ(TempDir::Read(profile), "the last profile\n");
   EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"profile.txt"});
 }
 
@@ -330,7 +321,7 @@ TEST(StartProfilerIfEnabled, StartsNothingWhileQfProfileIsOff) {
   StartProfilerIfEnabled();
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-    EXPECT_NE(ReadFile(task.path() / "comm"), "Quillfang profi\n");
+    EXPECT_NE(TempDir::Read(task.path() / "comm"), "Quillfang profi\n");
   }
 }
 

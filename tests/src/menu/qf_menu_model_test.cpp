@@ -49,7 +49,7 @@ TEST_F(MenuModelTest, OpeningReadsTheCvarsWithTheirClamps) {
   menu.Save();
   EXPECT_EQ(Query<int>("qf_keyboard_smoothing"), 900);
   EXPECT_EQ(Query<int>("qf_fps_cap"), 144);
-  std::string text = ReadFile(config_);
+  std::string text = TempDir::Read(config_);
   EXPECT_NE(text.find("\nqf_keyboard_smoothing = 900\n"), std::string::npos);
   EXPECT_NE(text.find("\nqf_fps_cap = 144\n"), std::string::npos);
   EXPECT_NE(text.find("\nanisotropic_override = -1\n"), std::string::npos);
@@ -74,7 +74,8 @@ TEST_F(MenuModelTest, TheLimitersRateStaysUntilTheBoxIsToggled) {
     for (bool on : step.toggles) menu.values().frame_limiter = on;
     menu.Save();
     EXPECT_EQ(rex::cvar::QueryText("qf_fps_cap"), step.saved);
-    EXPECT_TRUE(ReadFile(config_).starts_with(std::string("qf_fps_cap = ") + step.saved + "\n"));
+    EXPECT_TRUE(
+        TempDir::Read(config_).starts_with(std::string("qf_fps_cap = ") + step.saved + "\n"));
   }
 }
 
@@ -106,7 +107,7 @@ TEST_F(MenuModelTest, ValuesGivenForThisRunAreNotSavedUnlessChanged) {
   menu.values().menu_size = 4;  // changed by the player: saved
   menu.Save();
   EXPECT_EQ(menu.status_text(), "Saved");
-  std::string text = ReadFile(config_);
+  std::string text = TempDir::Read(config_);
   EXPECT_TRUE(text.starts_with("vsync = true\nqf_keyboard = true\nqf_menu_size = 4\n")) << text;
   EXPECT_EQ(text.find("vsync = false"), std::string::npos);
   EXPECT_FALSE(Query<bool>("vsync"));  // still this run's value
@@ -115,7 +116,7 @@ TEST_F(MenuModelTest, ValuesGivenForThisRunAreNotSavedUnlessChanged) {
   // Saved again from a fresh menu: still left alone.
   SettingsMenuModel again(std::nullopt, config_);
   again.Save();
-  EXPECT_TRUE(ReadFile(config_).starts_with("vsync = true\nqf_keyboard = true\n"));
+  EXPECT_TRUE(TempDir::Read(config_).starts_with("vsync = true\nqf_keyboard = true\n"));
 }
 
 TEST_F(MenuModelTest, CvarsTheRuntimeLacksKeepDefaultsAreHiddenAndNotSaved) {
@@ -131,7 +132,7 @@ TEST_F(MenuModelTest, CvarsTheRuntimeLacksKeepDefaultsAreHiddenAndNotSaved) {
   }
   menu.Save();
   EXPECT_EQ(
-      ReadFile(config_),
+      TempDir::Read(config_),
       "# --- Set from the in-game menu (F1) ---\n"
       "resolution_scale = 1\npresent_letterbox = true\naudio_mute = false\nfullscreen = false\n"
       "qf_menu_size = 0\nqf_keyboard = true\nqf_keyboard_smoothing = 0\nqf_fps_cap = 0\n"
@@ -159,7 +160,7 @@ TEST_F(MenuModelTest, SaveAppliesTheCopyAndReportsTheOutcome) {
   EXPECT_FALSE(menu.status_ok());
   EXPECT_EQ(menu.status_text(), "Couldn't save: " + config_.string() + " is read-only");
   EXPECT_TRUE(logs_.Contains("save failed: " + config_.string() + " is read-only"));
-  EXPECT_NE(ReadFile(config_).find("\nvsync = false\n"), std::string::npos);
+  EXPECT_NE(TempDir::Read(config_).find("\nvsync = false\n"), std::string::npos);
 }
 
 // The lines a save logs name the settings file in one line, a line feed in its folder's name

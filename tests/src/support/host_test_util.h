@@ -1,5 +1,5 @@
-// Small helpers the host-feature tests share: the tests' temporary folder (tests/support),
-// whole-file reads and writes, and running a command for its output.
+// Small helpers the host-feature tests share: the tests' temporary folder (tests/support), which
+// reads a whole file, whole-file writes at any path, and running a command for its output.
 #pragma once
 
 #include <cstdint>
@@ -7,14 +7,16 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "rex/cvar.h"
 #include "tests/support/temp_dir.h"
 
 namespace qf::test {
 
-std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& text);
+// The names in `folder`, sorted.
+std::vector<std::string> NamesIn(const std::filesystem::path& folder);
 
 // What may stand at a file's name instead of a plain file, with the reason the program gives for
 // not writing there.
