@@ -640,10 +640,8 @@ void RegisterDrawableImpl(Guest g, GuestAddr drawable) {
   RegisterAtBack(g, drawable);
 }
 
-// The forward to RegisterDrawableImpl, inlined: both entries are the one body above, so a
-// registration through either costs no second call.
 void RegisterDrawable(Guest g, GuestAddr drawable) {
-  RegisterAtBack(g, drawable);
+  RegisterDrawableImpl(g, drawable);
 }
 
 void RegisterDrawableFront(Guest g, GuestAddr drawable) {

@@ -73,8 +73,7 @@ QF_ROUTINE(0x824119D0, uint8_t, CompareSortKeyGreater, GuestAddr a, GuestAddr b)
 
 // Registers a drawable for this frame, at the back of its layer (and in the pass lists it asks
 // for). A drawable with no address or with a layer of 16 or more is refused with a log line.
-// RegisterDrawable is the entry every caller uses; it forwards to RegisterDrawableImpl (the
-// forward inlined).
+// RegisterDrawable is the entry every caller uses; it forwards to RegisterDrawableImpl.
 QF_ROUTINE(0x82414828, void, RegisterDrawable, GuestAddr drawable);
 void RegisterDrawableImpl(Guest g, GuestAddr drawable);
 // The same, at the front of its layer.
