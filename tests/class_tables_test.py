@@ -4,13 +4,15 @@ when a declared table is not in its module's list or the list is not joined.
 
 It reads every header and source of the game (generated/) and gathers:
 - the declared tables: `ClassTable kFoo{...}` with the image table each names (`.image = kBar`;
-  a family made from rows names its tables where it checks them, `.image == kBar`);
+  a family made from rows names its tables where it checks them, `.image == kBar`), and the
+  tables a family's maker makes (`ClassTable kFoo = Maker(...)`);
 - the lists `kXxx = std::to_array<const rex::ClassTable*>({&kFoo, ...})`, the module lists
   `kXxxClassTables` (such a list, or a join of them), and the lists that
   `kGameClassTables = rex::JoinClassLists(...)` joins, directly or through a list it joins;
 - the table stores: `....vtable = kBar;` (a named table constant).
 
-A store of a named table constant that no declaration names as its `.image` is a class whose table
+A declared table must be in a list the program joins: a family's own list (one that tests plant
+from) does not bind its classes. A store of a named table constant that no declaration names as its `.image` is a class whose table
 nobody declared (a store through `rex::ClassTableAddress`, or of a value read from a row or an
 argument, is not a constant and is not checked here). Before the tree, the same checks run on a
 planted source with one fault of each kind, and must find each.
@@ -21,9 +23,12 @@ import sys
 from tree_sources import IDENT, QUALIFIED, check_planted_then_tree, sources
 
 DECLARED = re.compile(rf"\bClassTable\s+(?P<name>{IDENT})\s*\{{(?P<body>[^;]*?)\}}\s*;", re.S)
+# A table made by a family's maker: `ClassTable kFoo = Maker<...>(...);`.
+DECLARED_BY_CALL = re.compile(rf"\bClassTable\s+(?P<name>{IDENT})\s*=\s*(?!\{{)")
 IMAGE = re.compile(rf"\.image\s*=\s*(?P<image>{QUALIFIED})")
 LIST = re.compile(
-    rf"\b(?P<list>k\w+)\s*=\s*std::to_array<const\s+(?:rex::)?ClassTable\s*\*>\(\{{"
+    rf"\b(?P<list>k\w+)\s*=\s*(?:rex::JoinClassLists\(\s*)?"
+    rf"std::to_array<const\s+(?:rex::)?ClassTable\s*\*>\(\{{"
     rf"(?P<body>[^}}]*)\}}\)", re.S)
 # A family's tables made from its rows name their image tables where the family checks them.
 CHECKED_IMAGE = re.compile(rf"\.image\s*==\s*(?P<image>{QUALIFIED})")
@@ -46,11 +51,13 @@ def check(files):
             declared.setdefault(m.group("name"), path)
             for i in IMAGE.finditer(m.group("body")):
                 images.add(short(i.group("image")))
+        for m in DECLARED_BY_CALL.finditer(text):
+            declared.setdefault(m.group("name"), path)
         for m in CHECKED_IMAGE.finditer(text):
             images.add(short(m.group("image")))
         for m in LIST.finditer(text):
             for n in LISTED.finditer(m.group("body")):
-                listed[short(n.group("name"))] = m.group("list")
+                listed.setdefault(short(n.group("name")), set()).add(m.group("list"))
         for m in MODULE_LIST.finditer(text):
             if m.group("list") != "kGameClassTables":
                 lists.add(m.group("list"))
@@ -65,9 +72,9 @@ def check(files):
         name = short(value)
         if re.fullmatch(r"k[A-Z]\w*", name) and name not in images:
             findings.append(f"{path}:{line}: stores the table {value}, which no class declares")
-    for name, path in sorted(declared.items()):
-        if name not in listed:
-            findings.append(f"{path}: class table {name} is in no module's list")
+    unlisted = [(name, path) for name, path in sorted(declared.items()) if name not in listed]
+    for name, path in unlisted:
+        findings.append(f"{path}: class table {name} is in no module's list")
     # A list is joined when kGameClassTables joins it, or joins a list that joins it (a range's
     # list joining its types' lists).
     joined = None
@@ -83,6 +90,11 @@ def check(files):
     else:
         for name in sorted(lists - joined):
             findings.append(f"module list {name} is not joined into kGameClassTables")
+        # A class only in lists the program never joins (a family's own list that tests plant
+        # from) is not bound.
+        for name, path in sorted(declared.items()):
+            if name in listed and not listed[name] & (joined | lists):
+                findings.append(f"{path}: class table {name} is in no list the program joins")
     return findings
 
 
@@ -90,6 +102,9 @@ PLANTED = [
     ("planted/widget.h", """
 inline constexpr rex::ClassTable kWidgetClass{.name = "Widget", .image = kWidgetVTable};
 inline constexpr rex::ClassTable kLoneClass{.name = "Lone", .image = kLoneVTable};
+inline constexpr rex::ClassTable kMadeClass = MakeClass<Made>("Made");
+inline constexpr rex::ClassTable kKindClass{.name = "Kind", .image = kKindVTable};
+inline constexpr auto kKindClasses = std::to_array<const rex::ClassTable*>({&kKindClass});
 """),
     ("planted/widget.cpp", """
 void Construct(Guest g, GuestAddr w) { g.ref<Widget>(w).vtable = kWidgetVTable; }
@@ -107,6 +122,7 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
 """),
 ]
 PLANTED_FAULTS = ["ui::kOtherVTable, which no class declares", "kLoneClass is in no module",
+                  "kMadeClass is in no module", "kKindClass is in no list the program joins",
                   "kMenusClassTables is not joined"]
 
 

@@ -89,20 +89,14 @@ inline constexpr DeletingDestructorOf kSpriteDeletingDestructors[] = {
 inline constexpr auto kSpritesFunctions = rex::JoinFunctionLists(
     kSpritesRoutines, rex::RowEntries<DeletingDestructorRow, kSpriteDeletingDestructors>());
 
-inline constexpr auto kSpritesClassTables = std::to_array<const rex::ClassTable*>({
-    &kSpriteObjectClass,
-    &kSpriteObjectAClass,
-    &kSpriteObjectBClass,
-    &kSpriteObjectCClass,
-    &kFrameSpriteClass,
-    &kFrameSpriteRectClass,
-    &kFrameSpriteStripClass,
-    &kQuadSpriteClass,
-    &kQuadSpriteAClass,
-    &kQuadSpriteBClass,
-    &kQuadSpriteCClass,
-    &kQuadSpriteDClass,
-    &kQuadSpriteEClass,
-});
+// The sprite objects', then the frame sprites' and the quads' own lists (the lists tests plant).
+inline constexpr auto kSpritesClassTables =
+    rex::JoinClassLists(std::to_array<const rex::ClassTable*>({
+                            &kSpriteObjectClass,
+                            &kSpriteObjectAClass,
+                            &kSpriteObjectBClass,
+                            &kSpriteObjectCClass,
+                        }),
+                        kFrameSpriteClasses, kQuadSpriteClasses);
 
 }  // namespace qf
