@@ -29,6 +29,12 @@ function(qf_add_test name)
     set(filter TEST_FILTER ${ARG_FILTER})
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${filter} PROPERTIES TIMEOUT 300 ${labels})
+  # Every test program, with the cases it runs, for the check that none leaves files behind
+  # (tests/CMakeLists.txt).
+  set_property(GLOBAL APPEND PROPERTY QF_TEST_PROGRAM_RUNS "$<TARGET_FILE:${name}>")
+  if(ARG_FILTER)
+    set_property(GLOBAL APPEND PROPERTY QF_TEST_PROGRAM_RUNS "--gtest_filter=${ARG_FILTER}")
+  endif()
 endfunction()
 
 # qf_add_module_tests(<area> LIBS <targets...> [EXCLUDE <folders...>])

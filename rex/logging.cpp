@@ -143,20 +143,29 @@ std::FILE* OpenLogFile(const std::filesystem::path& path, std::string& why) {
 
 // Opens this run's fallback log (`path`, its name of this process's id), locked before any other
 // copy can see its name, so that no other start's clearing (RemoveOldFallbackLogs) takes it:
-// made and locked under a name of its own ("<name>.new", which no clearing takes for a log), then
-// linked into place and that name removed. A log of the name already there (an earlier run of the
-// same process id) is added to, once it is locked and still stands at its name. Null with the
-// reason in `why`.
-std::FILE* OpenFallbackLog(const std::filesystem::path& path, std::string& why) {
+// made and locked under a name of its own ("<name>.new"), then linked into place and that name
+// removed. A made file that another start's clearing removed in the moment before it was locked
+// is made afresh. A log of the name already there (an earlier run of the same process id) is added
+// to, once it is locked and still stands at its name. Null with the file that failed in `failed`
+// and the reason in `why`.
+std::FILE* OpenFallbackLog(const std::filesystem::path& path, std::filesystem::path& failed,
+                           std::string& why) {
   std::filesystem::path made = path;
   made += ".new";
+  failed = path;
   for (int attempt = 0; attempt < 8; ++attempt) {
     ::unlink(made.c_str());  // left by an earlier run of this process id that ended before the link
     const int fd =
         ::open(made.c_str(),
                O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
     if (fd < 0) {
-      why = PlainFileRefusal(-1, errno);
+      const int err = errno;
+      struct stat st {};
+      // What stays at the name after the removal above is no file of this program's.
+      const bool not_plain =
+          err == EEXIST && ::lstat(made.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+      failed = made;
+      why = PlainFileRefusal(not_plain ? kNotAPlainFile : -1, err);
       return nullptr;
     }
     ::flock(fd, LOCK_SH);  // no other copy knows the file yet: taken at once
@@ -173,6 +182,7 @@ std::FILE* OpenFallbackLog(const std::filesystem::path& path, std::string& why) 
       return nullptr;
     }
     ::close(fd);
+    if (err == ENOENT) continue;  // cleared before it was locked: made afresh
     if (err != EEXIST) {
       why = PlainFileRefusal(-1, err);
       return nullptr;
@@ -209,9 +219,22 @@ bool IsFallbackLogName(std::string_view name, std::string_view stem, std::string
   return digits != "1" && digits.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
+// Removes `path` unless a running copy holds it (its lock): whether it was removed. Never through
+// a link, and nothing but a plain file.
+bool RemoveUnlessHeld(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool removed = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                       ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.c_str()) == 0;
+  ::close(fd);
+  return removed;
+}
+
 // Removes the oldest fallback logs beside `own` (this run's, not made yet) until, with it, at most
-// kFallbackLogsKept are left. Only plain files; a log that its copy still writes (it holds the
-// file's lock) stays. How many were removed.
+// kFallbackLogsKept are left, and every made file ("<log>.new") of a copy that ended before it put
+// its log in place (it holds no lines). Only plain files; a log or a made file that its copy still
+// holds (its lock) stays. How many were removed.
 size_t RemoveOldFallbackLogs(const std::filesystem::path& own, std::string_view stem,
                              std::string_view extension) {
   struct Old {
@@ -219,12 +242,23 @@ size_t RemoveOldFallbackLogs(const std::filesystem::path& own, std::string_view 
     std::filesystem::path path;
   };
   std::vector<Old> old;
+  size_t removed = 0;
+  const std::string own_name = own.filename().string();
   std::error_code ec;
   for (auto it = std::filesystem::directory_iterator(own.parent_path(), ec);
        !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-    const std::string name = it->path().filename().string();
+    std::string name = it->path().filename().string();
+    if (name.ends_with(".new")) {
+      // This run's own made file is its own to remove (OpenFallbackLog).
+      name.resize(name.size() - 4);
+      if (name != own_name && IsFallbackLogName(name, stem, extension) &&
+          RemoveUnlessHeld(it->path())) {
+        ++removed;
+      }
+      continue;
+    }
     struct stat st {};
-    if (name == own.filename().string() || !IsFallbackLogName(name, stem, extension) ||
+    if (name == own_name || !IsFallbackLogName(name, stem, extension) ||
         ::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
       continue;
     }
@@ -235,14 +269,11 @@ size_t RemoveOldFallbackLogs(const std::filesystem::path& own, std::string_view 
     if (a.written.tv_nsec != b.written.tv_nsec) return a.written.tv_nsec < b.written.tv_nsec;
     return a.path < b.path;
   });
-  size_t removed = 0;
-  for (size_t i = 0; i < old.size() && old.size() - removed >= kFallbackLogsKept; ++i) {
-    const int fd = ::open(old[i].path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(old[i].path.c_str()) == 0) ++removed;
-    ::close(fd);
+  size_t removed_logs = 0;
+  for (size_t i = 0; i < old.size() && old.size() - removed_logs >= kFallbackLogsKept; ++i) {
+    if (RemoveUnlessHeld(old[i].path)) ++removed_logs;
   }
-  return removed;
+  return removed + removed_logs;
 }
 
 bool IsSymbolicLink(const std::filesystem::path& path) {
@@ -514,17 +545,18 @@ bool InitLogging(const LogConfig& config) {
       }
       // Opened to add to it: a file that could not be set aside keeps the last run's lines.
       std::string why;
+      std::filesystem::path failed = file_path;
       // A fallback log is held (locked) while this run writes it, so that a later copy's clearing
       // leaves it.
       if (std::FILE* opened =
-              fallback ? OpenFallbackLog(file_path, why) : OpenLogFile(file_path, why)) {
+              fallback ? OpenFallbackLog(file_path, failed, why) : OpenLogFile(file_path, why)) {
         file = std::make_shared<LogFileSink>(opened, QuotePathForLog(file_path));
         if (!kept_failure.empty()) {
           kept_failure += fmt::format("; this run's lines follow the last run's in {}",
                                       QuotePathForLog(file_path));
         }
       } else {
-        failure = fmt::format("cannot open the log file {}: {}", QuotePathForLog(file_path), why);
+        failure = fmt::format("cannot open the log file {}: {}", QuotePathForLog(failed), why);
       }
     }
   }

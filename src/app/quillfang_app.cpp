@@ -25,6 +25,7 @@
 #include "src/app/keyboard_input.h"
 #include "src/app/startup_checks.h"
 #include "src/diagnostics/crash_report.h"
+#include "src/diagnostics/left_reports.h"
 #include "src/diagnostics/perf_tools.h"
 #include "src/diagnostics/sampling_profiler.h"
 #include "src/menu/host_system_dialogs.h"
@@ -85,6 +86,12 @@ void QuillfangApp::OnModuleLoaded() {
   rex::CoreLog().debug(
       "class tables: {} slots bound, {} kept as they were, {} with nothing to bind", report.bound,
       report.clashes, report.unbound);
+}
+
+// With the program folder locked and the log open, before the crash handler and the profiler can
+// write anything: what a copy that ended left unfinished there.
+void QuillfangApp::OnLoggingReady() {
+  TakeUpLeftReports(ProgramFolder());
 }
 
 void QuillfangApp::OnPostSetup() {

@@ -23,6 +23,7 @@ class QuillfangApp final : public rex::ReXApp {
   void OnBeforeDestroy() override;
   void ResolveGameDataRoot(std::filesystem::path& game_data_root) override;
   bool OnCloseRequested() override;
+  void OnLoggingReady() override;
 };
 
 // The folders searched for the game when none was given, in order: an "assets" folder next to the

@@ -222,6 +222,7 @@ const char* WriteReport(int sig, siginfo_t* info, ucontext_t* uc) {
     } else if (pc) {
       WriteFrameLine(w, pc, pc);
     }
+    w.Str("\n").Str(kCrashReportEnd);
   }
   return CloseReport(report, w);
 }
@@ -307,7 +308,7 @@ void CrashTerminateHandler() {
   rex::WholeFileWriter report;
   if (const int fd = OpenReport(report, &not_written); fd >= 0) {
     SafeWriter w(fd);
-    w.Str("Quillfang terminated (std::terminate: uncaught C++ exception or abort)\n");
+    w.Str(kTerminationReport);
     not_written = CloseReport(report, w);
   }
   WriteWhereLine(STDERR_FILENO, not_written);

@@ -7,6 +7,12 @@
 
 namespace qf {
 
+// The last line of a crash report, after a blank line: a report without it was cut short (its
+// handler was ended before it finished). The report of the terminate handler is its one line.
+inline constexpr char kCrashReportEnd[] = "(end of the report)\n";
+inline constexpr char kTerminationReport[] =
+    "Quillfang terminated (std::terminate: uncaught C++ exception or abort)\n";
+
 // Installs the fatal-signal handlers (on an alternate stack for the calling thread) and the
 // terminate handler, and takes the tables they need (report path, loaded modules and their
 // symbols) now, so that the handlers themselves only make async-signal-safe calls. Called once,

@@ -168,6 +168,7 @@ void ProfileData::Write(std::FILE* out, double seconds, uint64_t total_frames, d
   for (size_t i = 0; i < top_incl.size() && i < 600; ++i) {
     std::fprintf(out, "%u %s\n", top_incl[i].second, LocationText(top_incl[i].first).c_str());
   }
+  std::fprintf(out, "\n%s", kProfileEnd);
 }
 
 namespace {

@@ -22,6 +22,9 @@ namespace qf {
 
 inline constexpr int kProfilerMaxFrames = 24;
 
+// The last line of a profile, after a blank line: a profile without it was cut short.
+inline constexpr char kProfileEnd[] = "(end of the profile)\n";
+
 // A sampled place: the module's index in the module list in the high 32 bits (0xFFFF when no
 // listed module holds it) and the offset into that module in the low 32 bits.
 using ProfileLocation = uint64_t;

@@ -440,6 +440,60 @@ TEST_F(LoggingTest, AnEarlierFallbackLogOfTheSameProcessIdIsAddedTo) {
   EXPECT_FALSE(std::filesystem::exists(logs / (name + ".new")));
 }
 
+// A copy killed between making its log and linking it into place leaves the made file
+// ("<log>.new", no lines in it): the next copy that finds the folder held removes it with the old
+// logs, unless its copy holds it still (it is about to link it). Nothing else of those names goes:
+// no link (nor what it leads to), no folder, no other program's file.
+TEST_F(LoggingTest, AMadeLogThatAKilledCopyLeftGoesWithTheOldLogs) {
+  const auto logs = dir_ / "logs";
+  for (int i = 1; i <= 3; ++i)
+    dir_.Write("logs/quillfang." + std::to_string(5000000 + i) + ".log.new", "");
+  const auto held = dir_.Write("logs/quillfang.5000004.log.new", "");
+  dir_.Write("outside.txt", "outside\n");
+  std::filesystem::create_symlink(dir_ / "outside.txt", logs / "quillfang.5000005.log.new");
+  std::filesystem::create_directory(logs / "quillfang.5000006.log.new");
+  const std::vector<std::string> others = {"quillfang.5000007.txt.new", "notes.5000008.log.new",
+                                           "quillfang.1.log.new"};
+  for (const std::string& name : others) dir_.Write("logs/" + name, name + "\n");
+  const int running = ::open(held.c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(running, LOCK_SH), 0);
+  const int holder = ::open(logs.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);  // the running copy
+
+  ASSERT_TRUE(rex::InitLogging(LogIn(logs)));
+  rex::InitLogging(rex::LogConfig{});
+  ::close(holder);
+  ::close(running);
+
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(logs)) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> want = others;
+  for (int i : {4, 5, 6}) want.push_back("quillfang." + std::to_string(5000000 + i) + ".log.new");
+  want.push_back("quillfang." + std::to_string(::getpid()) + ".log");
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(left, want);
+  EXPECT_EQ(TempDir::Read(dir_ / "outside.txt"), "outside\n");
+  EXPECT_TRUE(logs_.Contains("(3 older such logs removed; the 5 newest are kept)"));
+}
+
+// A folder at this run's made file: the log goes to the console, and the line names the made
+// file, which is the one that could not be made.
+TEST_F(LoggingTest, AFolderAtThisRunsMadeLogIsTheFileItsLineNames) {
+  const auto logs = dir_ / "logs";
+  const auto made = logs / ("quillfang." + std::to_string(::getpid()) + ".log.new");
+  std::filesystem::create_directories(made);
+  const int holder = ::open(logs.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);  // the running copy
+  EXPECT_FALSE(rex::InitLogging(LogIn(logs)));
+  ::close(holder);
+  EXPECT_TRUE(logs_.Contains("cannot open the log file " + made.string() +
+                             ": it is not a plain file; logging to the console only"));
+  EXPECT_TRUE(std::filesystem::is_directory(made));
+}
+
 // What stands at the log's name that is not a plain file, and cannot be set aside (a folder holds
 // the last run's name), is refused with the reason the crash report gives for it.
 TEST_F(LoggingTest, ALogThatIsNoPlainFileIsRefusedWithTheCrashReportsReasons) {

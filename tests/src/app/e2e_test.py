@@ -379,6 +379,33 @@ class ProgramTest(unittest.TestCase):
         self.assertIn("does not exist: %s\n" % self.path("try2"), run.log)
         self.assertNotIn(self.path("try1"), run.log)
 
+    def test_a_start_takes_up_the_reports_a_copy_that_ended_left_unfinished(self):
+        # A copy killed (or stopped by its crash handler's time limit) after it wrote its report
+        # and its profile but before it put them in place: the next start puts the whole ones at
+        # their names and removes the one cut short, each with a line.
+        report = ("Quillfang crashed\n\nException 0xC0000005 at   quillfang+0x10\nThread id 7\n\n"
+                  "Call stack:\n  quillfang+0x10\n\n(end of the report)\n")
+        profile = ("Quillfang profile: 10.0 s, 10000 ticks, 0 samples\nframes: 0, overlay fps 0.0\n"
+                   "\n[inclusive] (on the call stack)\n\n(end of the profile)\n")
+        left = {"crash.txt.tmp.4000001.0": report, "crash.txt.tmp.4000002.0": report[:-8],
+                "profile.txt.tmp.4000001.1": profile}
+        for name, text in left.items():
+            with open(self.path(name), "w", encoding="utf-8") as f:
+                f.write(text)
+        run = self.run_program("--game_data_root=" + self.path("none"))
+        self.assertEqual(run.code, 1, run.text())
+        for name, text in (("crash.txt", report), ("profile.txt", profile)):
+            with open(self.path(name), encoding="utf-8") as f:
+                self.assertEqual(f.read(), text)
+        self.assertEqual([n for n in os.listdir(self.dir) if ".tmp." in n], [])
+        for line in ("the crash report of process 4000001, which ended before it put it in place, "
+                     "is now " + self.path("crash.txt"),
+                     "removed %s, the crash report of process 4000002 cut short when it ended"
+                     % self.path("crash.txt.tmp.4000002.0"),
+                     "the profile of process 4000001, which ended before it put it in place, is "
+                     "now " + self.path("profile.txt")):
+            self.assertIn(line + "\n", run.log)
+
     # ---- launches ----
 
     def test_synthetic_image_runs_until_its_main_thread_ends(self):

@@ -260,7 +260,10 @@ class RealUseTest(unittest.TestCase):
         self.assertEqual(lines[0:2], ["Quillfang crashed", ""])
         self.assertTrue(lines[2].startswith("Exception 0xC0000005 at   "), report)
         self.assertIn("Thread id ", report)
-        stack = report.split("Call stack:\n", 1)[1].rstrip("\n").split("\n")
+        # The frame lines, then a blank line and the report's end line.
+        self.assertTrue(report.endswith("\n\n(end of the report)\n"), report)
+        stack = report.split("Call stack:\n", 1)[1][:-len("\n(end of the report)\n")]
+        stack = stack.rstrip("\n").split("\n")
         self.assertTrue(1 <= len(stack) <= 48, report)
         self.assertTrue(all(line.startswith("  ") and "+0x" in line for line in stack), report)
         self.assertTrue(any(line.startswith("  quillfang+0x") for line in stack), report)

@@ -1,6 +1,6 @@
-// The application skeleton's start-up steps in-process, on SDL's dummy video driver: folders and
-// the configuration file, log levels, the GPU plugin and the window, the overlay binds, the
-// window's cvar reactions, and the runtime's module path.
+// The application skeleton's start-up steps in-process, on SDL's dummy video and audio drivers:
+// folders and the configuration file, log levels, the GPU plugin and the window, the overlay
+// binds, the window's cvar reactions, and the runtime's module path.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -67,7 +67,10 @@ class TestApp : public ReXApp {
 class ReXAppTest : public ::testing::Test {
  protected:
   ReXAppTest() {
+    // The host's display and sound system are never reached: the runtime's sound opens SDL's
+    // dummy device.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     cvar::ResetForTesting();

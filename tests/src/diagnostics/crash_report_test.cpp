@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <regex>
 #include <string>
@@ -149,7 +150,7 @@ TEST_F(CrashReportTest, ACrashSaysWhereItsReportIsOnStandardErrorAndInTheLog) {
   EXPECT_TRUE(log.ends_with(line)) << log;
   const std::string report = TempDir::Read(dir_ / "crash.txt");
   EXPECT_TRUE(report.starts_with("Quillfang crashed\n")) << report;
-  EXPECT_TRUE(report.ends_with("\n")) << report;
+  EXPECT_TRUE(report.ends_with(std::string("\n\n") + kCrashReportEnd)) << report;
 }
 
 TEST_F(CrashReportTest, RealFaultsNameTheAccessAndTheFaultingFunction) {
@@ -180,7 +181,10 @@ TEST_F(CrashReportTest, RealFaultsNameTheAccessAndTheFaultingFunction) {
 TEST_F(CrashReportTest, ADeepStackIsCutAt48Frames) {
   Death d = Run("deep");
   EXPECT_EQ(d.signal, SIGSEGV);
+  // The frame lines, then a blank line and the report's end line.
   std::string stack = d.report.substr(d.report.find("Call stack:\n") + 12);
+  ASSERT_TRUE(stack.ends_with(std::string("\n\n") + kCrashReportEnd)) << d.report;
+  stack.resize(stack.size() - std::strlen(kCrashReportEnd) - 1);
   EXPECT_EQ(CountOf(stack, "\n"), 48u) << d.report;
   EXPECT_EQ(CountOf(stack, "victim::Recurse"), 47u) << d.report;
 }

@@ -1,0 +1,243 @@
+#include "src/diagnostics/left_reports.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rex/instance_lock.h"
+#include "rex/log_text.h"
+#include "rex/logging.h"
+#include "rex/plain_file.h"
+#include "src/diagnostics/crash_report.h"
+#include "src/diagnostics/sampling_profiler.h"
+
+namespace qf {
+namespace {
+
+// The files a handler or the profiler writes whole and puts in place.
+struct Kind {
+  const char* name;  // the name the file is put at
+  const char* what;  // "crash report"
+  bool crash;        // a crash report: one that cannot take the name is kept beside it
+};
+
+constexpr Kind kKinds[] = {{"crash.txt", "crash report", true}, {"profile.txt", "profile", false}};
+
+struct Left {
+  std::string name;
+  std::string pid;  // the process that wrote it, from its name
+  std::string n;    // its writer's count, from its name
+  timespec written;
+  bool whole;
+};
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && text.size() <= 10 &&
+         text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Whether `entry` is "<name>.tmp.<process>.<n>", the new file of WholeFileWriter; its process and
+// count.
+bool IsLeftName(std::string_view entry, std::string_view name, std::string* pid, std::string* n) {
+  if (!entry.starts_with(name) || !entry.substr(name.size()).starts_with(".tmp.")) return false;
+  entry.remove_prefix(name.size() + 5);
+  const size_t dot = entry.find('.');
+  if (dot == std::string_view::npos || !AllDigits(entry.substr(0, dot)) ||
+      !AllDigits(entry.substr(dot + 1))) {
+    return false;
+  }
+  *pid = entry.substr(0, dot);
+  *n = entry.substr(dot + 1);
+  return true;
+}
+
+bool Earlier(const timespec& a, const timespec& b) {
+  return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
+}
+
+// Reads `length` bytes at `at`; what was read.
+std::string ReadAt(int fd, off_t at, size_t length) {
+  std::string text(length, '\0');
+  size_t done = 0;
+  while (done < length) {
+    const ssize_t r = ::pread(fd, text.data() + done, length - done, at + off_t(done));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    done += size_t(r);
+  }
+  text.resize(done);
+  return text;
+}
+
+// Whether the open file `fd` of `size` bytes holds a whole report of its kind: its first line and
+// its end line are there (a termination report is its one line).
+bool IsWhole(const Kind& kind, int fd, off_t size) {
+  constexpr size_t kEdge = 64;
+  const std::string head = ReadAt(fd, 0, kEdge);
+  const std::string tail = ReadAt(fd, size > off_t(kEdge) ? size - off_t(kEdge) : 0, kEdge);
+  if (kind.crash) {
+    const size_t termination = std::strlen(kTerminationReport);
+    if (size == off_t(termination) && ReadAt(fd, 0, termination) == kTerminationReport) {
+      return true;
+    }
+    return head.starts_with("Quillfang crashed\n") &&
+           tail.ends_with(std::string("\n\n") + kCrashReportEnd);
+  }
+  return head.starts_with("Quillfang profile: ") &&
+         tail.ends_with(std::string("\n\n") + kProfileEnd);
+}
+
+// The plain files of that kind left in the folder, oldest first. A link, a FIFO, a folder or a
+// device of such a name is no writer's file: it is not opened.
+std::vector<Left> FindLeft(int folder_fd, const Kind& kind) {
+  std::vector<Left> found;
+  const int list_fd = ::fcntl(folder_fd, F_DUPFD_CLOEXEC, 0);
+  DIR* dir = list_fd >= 0 ? ::fdopendir(list_fd) : nullptr;
+  if (!dir) {
+    if (list_fd >= 0) ::close(list_fd);
+    return found;
+  }
+  ::rewinddir(dir);  // the copy shares its place in the listing with the folder's descriptor
+  while (const dirent* e = ::readdir(dir)) {
+    Left left;
+    struct stat st {};
+    if (!IsLeftName(e->d_name, kind.name, &left.pid, &left.n) ||
+        ::fstatat(folder_fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
+      continue;
+    }
+    const int fd =
+        ::openat(folder_fd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat opened {};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_ino == st.st_ino) {
+      left.name = e->d_name;
+      left.written = opened.st_mtim;
+      left.whole = IsWhole(kind, fd, opened.st_size);
+      found.push_back(std::move(left));
+    }
+    ::close(fd);
+  }
+  ::closedir(dir);
+  std::sort(found.begin(), found.end(), [](const Left& a, const Left& b) {
+    return Earlier(a.written, b.written) || (!Earlier(b.written, a.written) && a.name < b.name);
+  });
+  return found;
+}
+
+// Gives `from` the name `to` unless a file stands there already: 0, or the errno.
+int RenameNoReplace(int folder_fd, const char* from, const char* to) {
+  if (::linkat(folder_fd, from, folder_fd, to, 0) == 0) {
+    ::unlinkat(folder_fd, from, 0);
+    return 0;
+  }
+  if (errno != EPERM && errno != EOPNOTSUPP) return errno;
+  // A file system without hard links.
+  return ::renameat2(folder_fd, from, folder_fd, to, RENAME_NOREPLACE) == 0 ? 0 : errno;
+}
+
+// Keeps the whole crash report `left` beside crash.txt, as crash.<process>.txt (or, when that is
+// taken, crash.<process>.<n>.txt): the name it has now, or empty with the reason in `why`.
+std::string KeepBeside(int folder_fd, const Kind& kind, const Left& left, std::string* why) {
+  const std::string_view name = kind.name;
+  const size_t dot = name.rfind('.');
+  const std::string stem(name.substr(0, dot)), extension(name.substr(dot));
+  for (const std::string& kept :
+       {stem + "." + left.pid + extension, stem + "." + left.pid + "." + left.n + extension}) {
+    const int err = RenameNoReplace(folder_fd, left.name.c_str(), kept.c_str());
+    if (err == 0) return kept;
+    if (err != EEXIST) {
+      *why = rex::PlainFileRefusal(-1, err);
+      return {};
+    }
+  }
+  *why = "both names it would be kept under are taken";
+  return {};
+}
+
+void TakeUp(int folder_fd, const std::filesystem::path& folder, const Kind& kind) {
+  std::vector<Left> found = FindLeft(folder_fd, kind);
+  if (found.empty()) return;
+  spdlog::logger& log = kind.crash ? rex::CoreLog() : rex::ProfileLog();
+  const std::string at_name = rex::QuotePathForLog(folder / kind.name);
+  // What stands at the name: nothing, a plain file (with the time it was written) or something
+  // that no report replaces.
+  struct stat st {};
+  const bool absent =
+      ::fstatat(folder_fd, kind.name, &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+  const bool plain = !absent && S_ISREG(st.st_mode);
+  // Only the newest whole one may take the name, and only from an older file.
+  const Left* newest_whole = nullptr;
+  for (const Left& left : found) {
+    if (left.whole) newest_whole = &left;
+  }
+  const bool takes_name =
+      newest_whole && (absent || (plain && Earlier(st.st_mtim, newest_whole->written)));
+  for (const Left& left : found) {
+    const std::string shown = rex::QuotePathForLog(folder / left.name);
+    const char* what = kind.what;
+    if (!left.whole) {
+      if (::unlinkat(folder_fd, left.name.c_str(), 0) == 0) {
+        log.warn("removed {}, the {} of process {} cut short when it ended", shown, what, left.pid);
+      } else {
+        log.warn("cannot remove {}, the {} of process {} cut short when it ended: {}", shown, what,
+                 left.pid, rex::PlainFileRefusal(-1, errno));
+      }
+      continue;
+    }
+    if (&left == newest_whole && takes_name) {
+      if (::renameat(folder_fd, left.name.c_str(), folder_fd, kind.name) == 0) {
+        log.warn("the {} of process {}, which ended before it put it in place, is now {}", what,
+                 left.pid, at_name);
+      } else {
+        log.warn("cannot put the {} of process {} ({}) at {}: {}; it stays where it is", what,
+                 left.pid, shown, at_name, rex::PlainFileRefusal(-1, errno));
+      }
+      continue;
+    }
+    const std::string reason = plain || absent ? fmt::format("{} holds a later one", at_name)
+                                               : fmt::format("{} is not a plain file", at_name);
+    if (!kind.crash) {
+      if (::unlinkat(folder_fd, left.name.c_str(), 0) == 0) {
+        log.warn("removed {}, a {} of process {} that ended before it put it in place: {}", shown,
+                 what, left.pid, reason);
+      } else {
+        log.warn("cannot remove {}, a {} of process {} that ended: {}", shown, what, left.pid,
+                 rex::PlainFileRefusal(-1, errno));
+      }
+      continue;
+    }
+    std::string why;
+    const std::string kept = KeepBeside(folder_fd, kind, left, &why);
+    if (!kept.empty()) {
+      log.warn("the {} of process {}, which ended before it put it in place, is kept as {} ({})",
+               what, left.pid, rex::QuotePathForLog(folder / kept), reason);
+    } else {
+      log.warn(
+          "cannot keep the {} of process {} ({}) under a name of its own: {}; it stays where "
+          "it is",
+          what, left.pid, shown, why);
+    }
+  }
+}
+
+}  // namespace
+
+void TakeUpLeftReports(const std::filesystem::path& program_folder) {
+  // Another copy running from the folder may be writing its own right now.
+  if (rex::LockFolder(program_folder) != rex::FolderLockResult::kLocked) return;
+  const int folder_fd = ::open(program_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder_fd < 0) return;
+  for (const Kind& kind : kKinds) TakeUp(folder_fd, program_folder, kind);
+  ::close(folder_fd);
+}
+
+}  // namespace qf
