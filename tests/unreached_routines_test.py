@@ -137,7 +137,6 @@ UNREACHED = {
     'qf::XuidMemberSlot12IsOne': NO_CALLER,
     'qf::XuidMemberSlot14IsOne': NO_CALLER,
     'qf::Hud::CloseMenuOnStart': USED_BY_UNREACHED,
-    'qf::TryRecordFollowUp': USED_BY_UNREACHED,
     'qf::DrawLayerSortPaths': TESTS_ONLY,
     'qf::GuestWordVectorSize': TESTS_ONLY,
     'qf::SeekLiveFighter': TESTS_ONLY,
