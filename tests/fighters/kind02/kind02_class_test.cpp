@@ -1,9 +1,11 @@
 // The kind-2 class: construction, the set-up's record pair by mode and options, the command
-// routing, the jump, the dive and its rebound, the timed launch; the sequence steps in the class
-// tables of kind 2, of the classes built the same way (kinds 3 and 47) and of kind 54's class.
+// routing, the jump, the dive and its rebound, the timed launch; the sequence steps and the
+// follow-up checks in the class tables of kind 2, of the classes built the same way (kinds 3, 30
+// and 47) and of kind 54's class.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "core/records/game_state.h"
@@ -11,11 +13,13 @@
 #include "fighters/kind02/fighter_kind02.h"
 #include "fighters/kind02/fighter_kind54.h"
 #include "fighters/kind03/fighter_kind03.h"
+#include "fighters/kind30/fighter_kind30.h"
 #include "fighters/kind47/fighter_kind47.h"
 #include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
 #include "tests/support/class_table_words.h"
 #include "world/effects/effect_creators.h"
+#include "world/fighter_input/fighter_input_slots.h"
 
 namespace qf::test {
 namespace {
@@ -60,12 +64,13 @@ TEST_F(Kind02Test, ConstructionInstallsTheClassTableAndTheMembers) {
 
 // Read through the tables the program binds (kind 2's laid out by the class pass, the others the
 // image's, with a word of their own at each slot their rows name): each class's input step (114)
-// is its sequence step, and kind 54's table answers every slot of kind 2's but the two it replaces
-// with kind 2's routine.
+// is its sequence step, kinds 3 and 30 answer the ground follow-ups with their follow-up checks,
+// and kind 54's table answers every slot of kind 2's but the two it replaces with kind 2's
+// routine.
 TEST_F(Kind02Test, TheClassTablesStepTheSequenceMembersAndKind54HoldsKind2sRows) {
   std::map<GuestAddr, GuestAddr> words;
-  const rex::ClassTable* images[] = {&kFighterKind03Class, &kFighterKind47Class,
-                                     &kFighterKind54Class};
+  const rex::ClassTable* images[] = {&kFighterKind03Class, &kFighterKind30Class,
+                                     &kFighterKind47Class, &kFighterKind54Class};
   PlantClassTableWords(image(), images, words);
   BindClasses();
   const auto answer = [&](const rex::ClassTable& cls, uint32_t slot) {
@@ -79,6 +84,18 @@ TEST_F(Kind02Test, TheClassTablesStepTheSequenceMembersAndKind54HoldsKind2sRows)
   };
   for (const auto& [cls, step] : steps) {
     EXPECT_EQ(answer(*cls, Fighter::kSlotStepFirst), step) << cls->name;
+  }
+  // The follow-up checks are the ground follow-ups, first and second.
+  const std::tuple<const rex::ClassTable*, uint32_t, rex::GuestFunction> follow_ups[] = {
+      {&kFighterKind03Class, input_slot::kFollowUp04Ground,
+       &rex::GuestEntry<&FighterKind03::TryFollowUps>},
+      {&kFighterKind03Class, input_slot::kFollowUp04Second,
+       &rex::GuestEntry<&FighterKind03::TrySpecialFollowUps>},
+      {&kFighterKind30Class, input_slot::kFollowUp04Ground,
+       &rex::GuestEntry<&FighterKind30::TryFollowUps>},
+  };
+  for (const auto& [cls, slot, check] : follow_ups) {
+    EXPECT_EQ(answer(*cls, slot), check) << cls->name << " slot " << slot;
   }
   for (const rex::SlotRow& row : kFighterKind02Slots) {
     const rex::GuestFunction kind02 = answer(kFighterKind02Class, row.slot);

@@ -1,5 +1,5 @@
-// The kind-2 special moves: arming by code, the follow-ups that consume the windows, the fan of
-// shots and the slam's debris.
+// The kind-2 special moves: arming by code, the follow-ups that consume the windows (and the
+// update that takes them through the class's table), the fan of shots and the slam's debris.
 #include <gtest/gtest.h>
 
 #include "core/input/sequence_records.h"
@@ -14,6 +14,8 @@
 #include "world/effects/effect_creators.h"
 #include "world/effects/effect_object.h"
 #include "world/effects/family_b_spawners.h"
+#include "world/fighters/fighter.h"
+#include "world/objects/game_object.h"
 #include "world/objects/object_registry.h"
 
 namespace qf::test {
@@ -161,6 +163,50 @@ TEST_F(Kind02WindowTest, Code300IsTakenAtGateSix) {
   EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{K::kSlotStartAction225});
   EXPECT_EQ(Body(f).facing, 1);
   EXPECT_EQ(View(f).seqTimer4.output.count, 0);
+}
+
+// A computer player's kind-2 fighter on its class table as the program lays it out, over a
+// Fighter table of the fixture's slots with the base's follow-up processing in the hook the update
+// calls while the fighter is not frozen: a code opens a window, the update steps it, and the next
+// update, handed the ground request the frame left, takes the window's follow-up at its gate: the
+// first check's dash, or the late check's launch once the first answered 0.
+TEST_F(Kind02WindowTest, TheUpdateTakesTheFollowUpOfAnOpenWindow) {
+  for (uint32_t slot = 0; slot <= kind_slot::kDispatchCommand; ++slot) {
+    g().set_u32(Fighter::kVTable + 4 * slot, g().u32(vtable_ + 4 * slot));
+  }
+  g().set_u32(Fighter::kVTable + 4 * Fighter::kSlotNotFrozen,
+              Fighter::ProcessFollowUpRequestsAddress);
+  BindClasses();
+  struct Case {
+    int32_t code;
+    uint32_t gate;
+    size_t window;
+    uint32_t action;
+    uint8_t command;
+  };
+  const Case cases[] = {{100, 0, offsetof(K, seqTimer1), 218, 36},
+                        {300, 6, offsetof(K, seqTimer4), 225, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    GuestAddr f = NewKind(sizeof(FighterKind02));
+    K::Construct(g(), f);
+    K::ConfigureSequences(g(), f);
+    HandleRelease(g(), rex::AddrOf(f, &GameObject::controlLink), NewController(f, 0));
+    F(f).sprite.base.timer = 1000;  // the sprite's frame outlasts the test
+    K::RequestInputSequence(g(), f, c.code, 1);
+    open_gates_ = {c.gate};
+    slot_calls_.clear();
+    const SequenceTimer& window = g().ref<SequenceTimer>(f + c.window);
+    Fighter::FrameUpdate(g(), f);
+    EXPECT_EQ(window.output.count, 8);
+    EXPECT_TRUE(CallsOf(kind_slot::kStartSequence).empty());
+    Fighter::FrameUpdate(g(), f);
+    EXPECT_EQ(window.output.count, 0);
+    ASSERT_EQ(CallsOf(kind_slot::kStartSequence).size(), 1u);
+    EXPECT_EQ(CallsOf(kind_slot::kStartSequence)[0].r4, c.action);
+    EXPECT_EQ(F(f).object.actor.command, c.command);
+    EXPECT_EQ(Body(f).facing, 1);
+  }
 }
 
 TEST_F(Kind02WindowTest, TheExtraButtonRunsTheSpecialEntryWithItsEffect) {

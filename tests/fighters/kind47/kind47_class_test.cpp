@@ -1,6 +1,7 @@
 // The kind-47 class: construction and its bound slots, the starts by row (sounds by kind, refused
 // costs, the whole maximum of action 220), the per-frame work (redispatch, aura, loop cue), the
-// charge follow-up's gate, the follow-up windows and the handlers' placements.
+// charge follow-up's gate, the follow-up windows (stepped and taken by the update through the
+// class's table) and the handlers' placements.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -23,7 +24,9 @@
 #include "world/effects/effect_creators.h"
 #include "world/effects/family_b_spawners.h"
 #include "world/effects_c/lightning_bolts.h"
+#include "world/fighters/fighter.h"
 #include "world/fighters/fighter_progress.h"
+#include "world/objects/game_object.h"
 #include "world/objects/object_registry.h"
 
 namespace qf::test {
@@ -302,6 +305,35 @@ TEST_F(Kind47Test, WindowsLeadToTheirFollowUpsOnce) {
   arm(100);
   EXPECT_EQ(K::TryFollowUps(g(), f), 1u);
   EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{K::kSlotFollowUpA1});
+}
+
+// A computer player's kind-47 fighter on its class's table as the program binds it (the image's
+// words that no row of the class names answering as the fixture's slots, with the base's
+// follow-up processing in the hook the update calls while the fighter is not frozen): the update
+// steps the window a code opened, a frame at a time, and the next update, handed the ground request
+// the frame left, takes the window's follow-up at its gate.
+TEST_F(Kind47Test, TheUpdateStepsTheWindowsAndTakesTheirFollowUps) {
+  for (uint32_t slot = 0; slot < kKindSlots; ++slot) {
+    if (!runtime().LookupFunction(kImageCode + 4 * slot)) {
+      g().set_u32(K::kVTable + 4 * slot, g().u32(vtable_ + 4 * slot));
+    }
+  }
+  g().set_u32(K::kVTable + 4 * Fighter::kSlotNotFrozen, Fighter::ProcessFollowUpRequestsAddress);
+  GuestAddr f = NewKind(sizeof(FighterKind47));
+  K::Construct(g(), f);
+  Body(f).kind = K::kKind;
+  HandleRelease(g(), rex::AddrOf(f, &GameObject::controlLink), NewController(f, 0));
+  F(f).sprite.base.timer = 1000;  // the sprite's frame outlasts the test
+  K::RequestInputSequence(g(), f, 100, 1);
+  open_gates_ = {4};
+  const SequenceTimer& window = Timer(f, offsetof(K, followUpWindowA));
+  Fighter::FrameUpdate(g(), f);
+  EXPECT_EQ(window.output.count, 8);
+  EXPECT_EQ(CountOf(K::kSlotFollowUpA1), 0u);
+  Fighter::FrameUpdate(g(), f);
+  EXPECT_EQ(window.output.count, 0);
+  EXPECT_EQ(CountOf(K::kSlotFollowUpA1), 1u);
+  EXPECT_EQ(Body(f).facing, 1);
 }
 
 TEST_F(Kind47Test, BothChoiceBitsTakeA2FirstAnd106ArmsNothing) {

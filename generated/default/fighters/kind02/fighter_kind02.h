@@ -141,7 +141,8 @@ struct FighterKind02 {
   // The per-frame step: Fighter::UpdateTimersOrLinked, then the seven members with the input
   // word.
   static void StepSequences(Guest g, GuestAddr fighter);
-  // Follow-ups of the open windows: 1 when a window was consumed.
+  // Follow-ups of the open windows (the ground follow-ups 199 and 201): 1 when a window was
+  // consumed, or the late one acted.
   static uint32_t TryFollowUps(Guest g, GuestAddr fighter);
   static uint32_t TryLateFollowUp(Guest g, GuestAddr fighter);
   // The fan of shots (a state machine on the action latch) and the slam with its debris.
@@ -193,10 +194,16 @@ static_assert([] {
 // The class's table: the Fighter table's slots up to the command dispatch, then the class's rows
 // (its routines, those registered at their own addresses by address, and the starts). The
 // sequence step is the per-step input step (114), which runs Fighter::UpdateTimersOrLinked first.
+// The two follow-up checks answer the ground follow-ups (199, then 201 while 199 answers 0): the
+// base's follow-up processing asks them for request 0x04, and the update runs it on every frame
+// the fighter is not frozen with the frame's flags as its requests; the ground follow-up and the
+// chain choice ask them inside their windows.
 // clang-format off
 inline constexpr auto kFighterKind02Slots = JoinSlotRows(std::to_array<rex::SlotRow>({
     QF_SLOT(Fighter::kSlotSpawned, FighterKind02::Init),
     QF_SLOT(Fighter::kSlotStepFirst, FighterKind02::StepSequences),
+    QF_SLOT(input_slot::kFollowUp04Ground, FighterKind02::TryFollowUps),
+    QF_SLOT(input_slot::kFollowUp04Second, FighterKind02::TryLateFollowUp),
     QF_SLOT(kind_slot::kRequestInputSequence, FighterKind02::RequestInputSequence),
     QF_SLOT_ADDRESS(kind_slot::kDispatchCommand, FighterKind02::DispatchCommandAddress),
     QF_SLOT_ADDRESS(FighterKind02::kSlotUpdateDash, FighterKind02::UpdateSequence218Or219Address),
@@ -214,7 +221,7 @@ inline constexpr auto kFighterKind02Slots = JoinSlotRows(std::to_array<rex::Slot
     QF_SLOT_ADDRESS(FighterKind02::kSlotStartAction225, FighterKind02::StartCommand5Address),
 }), KindStartSlots<kKind02Starts>());
 // clang-format on
-static_assert(kFighterKind02Slots.size() == 4 + 20);
+static_assert(kFighterKind02Slots.size() == 6 + 20);
 static_assert(FighterKind02::kSlotStartAction54 - kind_slot::kFirstOwn + 1 == 20);
 static_assert(DistinctSlots(kFighterKind02Slots, kind_slot::kKindTableSlots));
 inline constexpr rex::ClassTable kFighterKind02Class{.name = "FighterKind02",

@@ -97,12 +97,13 @@ struct FighterKind03 {
   // word.
   static void StepSequences(Guest g, GuestAddr fighter);
   // Follow-ups of the windows of codes 100 to 106 (the first timer's through
-  // TriggerTimer0FollowUp), then of 300 to 305 and the extra button: 1 when a window was
-  // consumed (or the extra button acted).
+  // TriggerTimer0FollowUp): 1 when a window was consumed.
   static uint32_t TryFollowUps(Guest g, GuestAddr fighter);
   // The first timer's follow-ups while gate 3 is open: the 0x200 one (slot 273), else the 0x100
   // one (slot 272), each once while its bit of the flag word +1860 is set; 1 when one started.
   QF_STATIC_ROUTINE(0x82520D88, uint32_t, TriggerTimer0FollowUp, GuestAddr fighter);
+  // Follow-ups of the windows of codes 300 to 305, then the extra button: 1 when a window was
+  // consumed or the extra button acted.
   static uint32_t TrySpecialFollowUps(Guest g, GuestAddr fighter);
   static uint32_t TripleWindowOpen(Guest g, GuestAddr fighter);
 
@@ -190,11 +191,15 @@ inline constexpr auto kKind03AddressStarts = std::to_array<KindStartRow>({
 
 // The image table's slots that the class's routines without an address of their own answer (its
 // other part's StartFlareB and StartSpecial64 answer at their own addresses), and the starts. The
-// sequence step is the per-step input step (114), which runs Fighter::UpdateTimersOrLinked first.
+// sequence step is the per-step input step (114), which runs Fighter::UpdateTimersOrLinked first;
+// the two follow-up routines are the ground follow-ups (199, then 201 while 199 answers 0), which
+// the base's follow-up processing asks on the frames the update hands it request 0x04.
 // clang-format off
 inline constexpr auto kFighterKind03Slots = JoinSlotRows(std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind03::InitAddress),
     QF_SLOT(Fighter::kSlotStepFirst, FighterKind03::StepSequences),
+    QF_SLOT(input_slot::kFollowUp04Ground, FighterKind03::TryFollowUps),
+    QF_SLOT(input_slot::kFollowUp04Second, FighterKind03::TrySpecialFollowUps),
     QF_SLOT(kind_slot::kRequestInputSequence, FighterKind03::RequestInputSequence),
     QF_SLOT(FighterKind03::kSlotUpdateFlareA, FighterKind03::UpdateFlareA),
     QF_SLOT(FighterKind03::kSlotUpdateFlareB, FighterKind03::UpdateFlareB),

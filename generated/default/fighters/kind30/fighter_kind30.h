@@ -133,11 +133,13 @@ static_assert([] {
 
 // The image table's slots that the class's routines without an address of their own answer (its
 // other part's UpdateStrikeB answers at its own address), the special moves by code (slot 120) at
-// their own address, and the starts.
+// their own address, and the starts. The follow-up routine is the ground follow-up (199), which
+// the base's follow-up processing asks on the frames the update hands it request 0x04.
 // clang-format off
 inline constexpr auto kFighterKind30Slots = JoinSlotRows(std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind30::InitAddress),
     QF_SLOT_ADDRESS(kind_slot::kRequestInputSequence, FighterKind30::RequestInputSequenceAddress),
+    QF_SLOT(input_slot::kFollowUp04Ground, FighterKind30::TryFollowUps),
     QF_SLOT(FighterKind30::kSlotUpdateSlide, FighterKind30::UpdateSlide),
     QF_SLOT(FighterKind30::kSlotUpdateStrikeA, FighterKind30::UpdateStrikeA),
     QF_SLOT(FighterKind30::kSlotUpdateRush, FighterKind30::UpdateRush),

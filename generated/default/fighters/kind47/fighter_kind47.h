@@ -164,12 +164,15 @@ static_assert(offsetof(FighterKind47, followUpWindowB) == 2388);
 static_assert(sizeof(FighterKind47) == 2524);
 
 // The image table's slots whose numbers are known: the special-move request, the sequence step (the
-// per-step input step, 114, which runs Fighter::UpdateTimersOrLinked first) and the three handlers
-// the dispatch's table fixes (the other handlers, overrides and starts have no known slot).
+// per-step input step, 114, which runs Fighter::UpdateTimersOrLinked first), the follow-up check
+// (the ground follow-up, 199, which the base's follow-up processing asks on the frames the update
+// hands it request 0x04) and the three handlers the dispatch's table fixes (the other handlers,
+// overrides and starts have no known slot).
 inline constexpr rex::SlotRow kFighterKind47Slots[] = {
     QF_SLOT_ADDRESS(Fighter::kSlotDeletingDestructor, FighterKind47::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind47::InitAddress),
     QF_SLOT(Fighter::kSlotStepFirst, FighterKind47::StepSequences),
+    QF_SLOT(input_slot::kFollowUp04Ground, FighterKind47::TryFollowUps),
     QF_SLOT(kind_slot::kRequestInputSequence, FighterKind47::RequestInputSequence),
     QF_SLOT(FighterKind47::kSlotHandleFlight, FighterKind47::HandleFlight),
     QF_SLOT(FighterKind47::kSlotHandleLaunch, FighterKind47::HandleLaunch),
