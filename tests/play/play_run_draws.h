@@ -28,7 +28,7 @@ inline constexpr int kFirstPassGroup = 16, kSecondPassGroup = 17, kElsewhereGrou
 std::string DrawGroupName(int group);
 
 // The draw calls of a stretch of frames, by where they were made: how many, and a digest of what
-// each drew (its primitive, its vertices as drawn, the textures bound by size and format, the
+// each drew (its primitive, its vertices as drawn, the textures bound by size, format and texels, the
 // render states, the shaders and the float constants written since the draw before, the colours
 // among them), in the order drawn.
 struct DrawStretch {
@@ -119,6 +119,9 @@ class DrawWatch {
   rex::GuestAddr Marker(int list, bool end) const;
   static void AtMarker(rex::Guest g, rex::GuestAddr marker);
   void Digest(int frame, const d3d::DrawRecord& d, int group);
+  // A texture's texels and a shader's program, digested (the texels once a frame).
+  uint64_t TexelDigest(rex::GuestAddr texture);
+  uint64_t ProgramDigest(rex::GuestAddr shader);
   void EndStretch(Draws& out);
 
   PlayGame& game_;
@@ -126,6 +129,7 @@ class DrawWatch {
   int freedThisFrame_ = 0;
   std::string freedWhat_;
   std::unordered_map<rex::GuestAddr, std::string> names_;
+  std::map<std::pair<rex::GuestAddr, rex::GuestAddr>, uint64_t> texels_;
   // The block each drawable of the lists was last found in.
   std::unordered_map<rex::GuestAddr, rex::GuestAddr> blockOf_;
   // The markers' table and blocks; and the frame's marks: from which draw on the draws were the
