@@ -117,6 +117,11 @@ std::string DrawGroupName(int group) {
   return "layer " + std::to_string(group);
 }
 
+std::string DrawPlace::Name() const {
+  return "frame " + std::to_string(frame) + ", " + DrawGroupName(group) + ", call " +
+         std::to_string(call);
+}
+
 std::string DrawStretch::Figure() const {
   std::string out;
   for (const auto& [group, g] : groups) {
@@ -315,9 +320,17 @@ void DrawWatch::Digest(int frame, const d3d::DrawRecord& d, int group) {
   Mix32(call, d.vertex_count);
   Mix32(call, d.stride);
   Mix(call, d.vertices.data(), d.vertices.size());
-  std::string textures;
+  std::string textures, kept;
   for (uint32_t i = 0; i < d3d::kSamplerCount; ++i) {
     const d3d::SamplerSnapshot& s = d.samplers[i];
+    // Who bound the sampler's texture: the first draw of the stretch that found it there (the
+    // device keeps a binding until a draw's states change it, whichever list drew).
+    if (s.texture != boundTexture_[i]) {
+      boundTexture_[i] = s.texture;
+      boundBy_[i] = {frame, group, to.calls};
+    } else if (listing_ && s.texture != 0 && boundBy_[i].group != group) {
+      kept += " sampler " + std::to_string(i) + " as " + boundBy_[i].Name() + " left it;";
+    }
     if (s.texture == 0) continue;
     // A texture by what it is, not where the heap put it: its size, format and texels.
     const auto& t = g.ref<d3d::TextureRecord>(s.texture);
@@ -365,12 +378,13 @@ void DrawWatch::Digest(int frame, const d3d::DrawRecord& d, int group) {
        ++v) {
     vertices += " (" + Number(d.X(v)) + ", " + Number(d.Y(v)) + ")";
   }
-  listing_->push_back("frame " + std::to_string(frame) + ", " + DrawGroupName(group) + ", call " +
-                      std::to_string(to.calls) + ": primitive " + std::to_string(d.primitive) +
+  listing_->push_back(DrawPlace{frame, group, to.calls}.Name() +
+                      ": primitive " + std::to_string(d.primitive) +
                       ", " + std::to_string(d.vertex_count) + " vertices" + vertices +
                       "; textures" + (textures.empty() ? " none" : textures) + "; shaders" +
                       shaders + ";" +
-                      (constants.empty() ? " no constants" : constants) + "; digest " +
+                      (constants.empty() ? " no constants" : constants) + ";" +
+                      (kept.empty() ? "" : " kept from another list:" + kept) + " digest " +
                       Hex32(call));
 }
 
@@ -378,6 +392,8 @@ void DrawWatch::EndStretch(Draws& out) {
   out.stretches.push_back(std::move(stretch_));
   stretch_ = {};
   listing_ = nullptr;
+  // A stretch's listing names the binders of its own draws only.
+  boundTexture_.fill(0);
 }
 
 void DrawWatch::Finish(Draws& out) {
