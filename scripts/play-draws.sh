@@ -64,7 +64,7 @@ echo "this tree:         $now_listing"
 if cmp -s "$then_listing" "$now_listing"; then
   echo "the stretch's calls are the same in both trees"
 else
-  grep -h "the first call that differs" "$out/now.log" || true
+  grep -h "the draws of frames $first-.*the first call that differs" "$out/now.log" || true
   diff -u "$then_listing" "$now_listing" >"$out/calls.diff" || true
   echo "every difference: $out/calls.diff"
 fi

@@ -323,8 +323,8 @@ void DrawWatch::Digest(int frame, const d3d::DrawRecord& d, int group) {
   std::string textures, kept;
   for (uint32_t i = 0; i < d3d::kSamplerCount; ++i) {
     const d3d::SamplerSnapshot& s = d.samplers[i];
-    // Who bound the sampler's texture: the first draw of the stretch that found it there (the
-    // device keeps a binding until a draw's states change it, whichever list drew).
+    // Who bound the sampler's texture: the first draw that found it there (the device keeps a
+    // binding until a draw's states change it, whichever list drew, from frame to frame).
     if (s.texture != boundTexture_[i]) {
       boundTexture_[i] = s.texture;
       boundBy_[i] = {frame, group, to.calls};
@@ -378,22 +378,18 @@ void DrawWatch::Digest(int frame, const d3d::DrawRecord& d, int group) {
        ++v) {
     vertices += " (" + Number(d.X(v)) + ", " + Number(d.Y(v)) + ")";
   }
-  listing_->push_back(DrawPlace{frame, group, to.calls}.Name() +
-                      ": primitive " + std::to_string(d.primitive) +
-                      ", " + std::to_string(d.vertex_count) + " vertices" + vertices +
-                      "; textures" + (textures.empty() ? " none" : textures) + "; shaders" +
-                      shaders + ";" +
-                      (constants.empty() ? " no constants" : constants) + ";" +
-                      (kept.empty() ? "" : " kept from another list:" + kept) + " digest " +
-                      Hex32(call));
+  listing_->push_back(
+      DrawPlace{frame, group, to.calls}.Name() + ": primitive " + std::to_string(d.primitive) +
+      ", " + std::to_string(d.vertex_count) + " vertices" + vertices + "; textures" +
+      (textures.empty() ? " none" : textures) + "; shaders" + shaders + ";" +
+      (constants.empty() ? " no constants" : constants) + ";" +
+      (kept.empty() ? "" : " kept from another list:" + kept) + " digest " + Hex32(call));
 }
 
 void DrawWatch::EndStretch(Draws& out) {
   out.stretches.push_back(std::move(stretch_));
   stretch_ = {};
   listing_ = nullptr;
-  // A stretch's listing names the binders of its own draws only.
-  boundTexture_.fill(0);
 }
 
 void DrawWatch::Finish(Draws& out) {

@@ -36,8 +36,8 @@ struct DrawPlace {
 };
 
 // The draw calls of a stretch of frames, by where they were made: how many, and a digest of what
-// each drew (its primitive, its vertices as drawn, the textures bound by size, format and texels, the
-// render states, the shaders and the float constants written since the draw before, the colours
+// each drew (its primitive, its vertices as drawn, the textures bound by size, format and texels,
+// the render states, the shaders and the float constants written since the draw before, the colours
 // among them), in the order drawn.
 struct DrawStretch {
   int firstFrame = 0, lastFrame = 0;

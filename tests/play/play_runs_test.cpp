@@ -4,8 +4,8 @@
 // nothing answers, each with its reason. Every later fighter kind, stage type and scene adds rows.
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <compare>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -941,9 +941,8 @@ std::set<int> AskedListings() {
 std::string WriteDrawListing(const std::filesystem::path& folder, std::string_view row,
                              const DrawStretch& s, const std::vector<std::string>& calls) {
   std::filesystem::create_directories(folder);
-  const std::string path = (folder / (std::string(row) + ".frames-" +
-                                      std::to_string(s.firstFrame) + "-" +
-                                      std::to_string(s.lastFrame) + ".txt"))
+  const std::string path = (folder / (std::string(row) + ".frames-" + std::to_string(s.firstFrame) +
+                                      "-" + std::to_string(s.lastFrame) + ".txt"))
                                .string();
   std::ofstream file(path, std::ios::trunc);
   for (const std::string& line : calls) file << line << "\n";
@@ -1018,9 +1017,8 @@ std::vector<std::string> MovedDrawReports(std::string_view row, const PlayRecord
           break;
         }
       }
-      report += "the run's first call there: " + firstCall +
-                " (scripts/play-draws.sh " + std::string(row) + " " +
-                std::to_string(s.firstFrame) +
+      report += "the run's first call there: " + firstCall + " (scripts/play-draws.sh " +
+                std::string(row) + " " + std::to_string(s.firstFrame) +
                 " lists the stretch from the tree that wrote the record too and names the first "
                 "call that differs)";
     }
@@ -1179,9 +1177,8 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
   if (!listed.empty()) {
     EXPECT_EQ(second.draws.stretches, first.draws.stretches) << run.name << ": the same draws";
     if (recorded) {
-      for (const std::string& report :
-           MovedDrawReports(run.name, *recorded, second.draws, ListingsFolder(),
-                            RecordListingsFolder())) {
+      for (const std::string& report : MovedDrawReports(run.name, *recorded, second.draws,
+                                                        ListingsFolder(), RecordListingsFolder())) {
         ADD_FAILURE() << report;
       }
     }
@@ -2923,8 +2920,7 @@ TEST(PlayRunChecks, AStretchWhoseDrawsMovedNamesWhereAndItsFirstCall) {
   EXPECT_EQ(MovedDrawStretches(recorded, {{s.Name(), s.Figure()}}), std::set<int>{61});
   EXPECT_TRUE(MovedDrawStretches(recorded, recorded).empty());
   const TempDir folder;
-  const std::vector<std::string> reports =
-      MovedDrawReports("Row", recorded, run, folder.path());
+  const std::vector<std::string> reports = MovedDrawReports("Row", recorded, run, folder.path());
   ASSERT_EQ(reports.size(), 1u);
   const std::string listing = (folder / "Row.frames-61-120.txt").string();
   EXPECT_EQ(reports[0],
@@ -2942,10 +2938,9 @@ TEST(PlayRunChecks, AStretchWhoseDrawsMovedNamesWhereAndItsFirstCall) {
   // With the listing of the tree that wrote the record, the first call that differs: layer 8's
   // second.
   const TempDir then;
-  then.Write("Row.frames-61-120.txt",
-             run.listings[61][0] + "\n" + run.listings[61][1] + "\n" +
-                 "frame 61, layer 8, call 2: primitive 8; digest 9\n" + run.listings[61][3] +
-                 "\n");
+  then.Write("Row.frames-61-120.txt", run.listings[61][0] + "\n" + run.listings[61][1] + "\n" +
+                                          "frame 61, layer 8, call 2: primitive 8; digest 9\n" +
+                                          run.listings[61][3] + "\n");
   const std::vector<std::string> compared =
       MovedDrawReports("Row", recorded, run, folder.path(), then.path());
   ASSERT_EQ(compared.size(), 1u);
