@@ -32,11 +32,13 @@ if [ -z "$commit" ]; then
 fi
 jobs=${PLAY_DRAWS_JOBS:-6}
 out=$PWD/build/play-draws/$row.frames-$first
-# The record's tree: a worktree of that commit, kept for the next comparison (git worktree remove
-# takes it away).
+# The record's tree: that commit's files in a folder of their own (no worktree is registered),
+# kept with their build for the next comparison.
 then_tree=$PWD/build/play-draws/tree-${commit:0:12}
-if [ ! -d "$then_tree" ]; then
-  git worktree add --detach "$then_tree" "$commit" >/dev/null
+if [ ! -f "$then_tree/CMakeLists.txt" ]; then
+  rm -rf "$then_tree"
+  mkdir -p "$then_tree"
+  git archive "$commit" | tar -x -C "$then_tree"
 fi
 rm -rf "$out"
 mkdir -p "$out/record" "$out/now"
