@@ -82,7 +82,7 @@ class ScriptTest(unittest.TestCase):
 class Usage(ScriptTest):
     def test_help_prints_the_usage_and_runs_nothing(self):
         for script in ["build.sh", "setup.sh", "check-format.sh", "test.sh", "fuzz.sh",
-                       "check-clean-machine.sh"]:
+                       "check-clean-machine.sh", "play-draws.sh"]:
             for flag in ["--help", "-h"]:
                 with self.subTest(script=script, flag=flag):
                     done = self.run_script(script, flag, installed=False)
@@ -92,7 +92,7 @@ class Usage(ScriptTest):
                     self.assertEqual(self.commands(), [])
 
     def test_an_unknown_option_is_refused_with_the_way_to_the_usage(self):
-        for script in ["build.sh", "setup.sh", "check-format.sh", "test.sh"]:
+        for script in ["build.sh", "setup.sh", "check-format.sh", "test.sh", "play-draws.sh"]:
             with self.subTest(script=script):
                 done = self.run_script(script, "--bogus", installed=False)
                 self.assertEqual(done.returncode, 2, done.stdout + done.stderr)

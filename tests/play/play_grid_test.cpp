@@ -380,6 +380,13 @@ std::vector<std::string> Faults(const Pairing& p, const Seen& seen, const Listin
   if (seen.frames < kPairingFrames) {
     out.push_back("training ended after " + std::to_string(seen.frames) + " frames");
   }
+  // Every fall of gauge A in a pairing is the blow of one of its two fighters: a fall whose
+  // recorded dealer is neither (the receiver itself, a third object, nobody) is a fault of its own,
+  // whatever the listings excuse.
+  if (seen.count.unclaimed > 0) {
+    out.push_back(std::to_string(seen.count.unclaimed) +
+                  " blows land whose dealer is neither fighter");
+  }
   const uint8_t kinds[2] = {p.first, p.second};
   for (uint32_t slot = 0; slot < 2; ++slot) {
     if (seen.LeftTheView(slot) && !Find(l.leaving, kinds[slot], p.waiting)) {

@@ -15,6 +15,7 @@
 #include "core/program/game_main.h"
 #include "core/records/game_state.h"
 #include "core/scenes/scene.h"
+#include "platform/d3d/graphics_support.h"
 #include "world/attached_displays/attached_display.h"
 #include "world/attached_displays/attached_display_system.h"
 #include "world/fighters/fighter.h"
@@ -32,6 +33,8 @@ constexpr uint32_t kBlockAlignment = 16;
 constexpr uint32_t kLargestObject = 1u << 20;
 // The screen when a draw's render target has no size: the console's video mode.
 constexpr float kScreenWidth = 1280, kScreenHeight = 720;
+// The bytes of a GPU program a shader is known by: its header and first instructions.
+constexpr uint32_t kProgramHead = 32;
 
 // A half-open range of guest memory.
 struct Range {
@@ -112,6 +115,11 @@ std::string DrawGroupName(int group) {
   if (group == kSecondPassGroup) return "second pass";
   if (group == kElsewhereGroup) return "elsewhere";
   return "layer " + std::to_string(group);
+}
+
+std::string DrawPlace::Name() const {
+  return "frame " + std::to_string(frame) + ", " + DrawGroupName(group) + ", call " +
+         std::to_string(call);
 }
 
 std::string DrawStretch::Figure() const {
@@ -276,6 +284,31 @@ void DrawWatch::AtDispatch() {
   }
 }
 
+uint64_t DrawWatch::TexelDigest(GuestAddr texture) {
+  Guest g = game_.g();
+  const auto& t = g.ref<d3d::TextureRecord>(texture);
+  const GuestAddr base = t.base;
+  const auto known = texels_.find({texture, base});
+  if (known != texels_.end()) return known->second;
+  uint64_t h = kDigestStart;
+  const uint32_t size = d3d::TextureLevelSize(t.format, t.width, t.height);
+  // Level 0's texels (a texture of no size, or without texels, by its size alone).
+  if (base != 0 && uint64_t(base) + size <= (uint64_t{1} << 32)) Mix(h, g.host(base), size);
+  texels_.emplace(std::pair{texture, base}, h);
+  return h;
+}
+
+uint64_t DrawWatch::ProgramDigest(GuestAddr shader) {
+  if (shader == 0) return 0;
+  Guest g = game_.g();
+  const GuestAddr program = g.ref<d3d::ShaderRecord>(shader).program;
+  uint64_t h = kDigestStart;
+  if (program != 0 && uint64_t(program) + kProgramHead <= (uint64_t{1} << 32)) {
+    Mix(h, g.host(program), kProgramHead);
+  }
+  return h;
+}
+
 void DrawWatch::Digest(int frame, const d3d::DrawRecord& d, int group) {
   Guest g = game_.g();
   auto [entry, added] = stretch_.groups.try_emplace(group);
@@ -287,24 +320,39 @@ void DrawWatch::Digest(int frame, const d3d::DrawRecord& d, int group) {
   Mix32(call, d.vertex_count);
   Mix32(call, d.stride);
   Mix(call, d.vertices.data(), d.vertices.size());
-  std::string textures;
+  std::string textures, kept;
   for (uint32_t i = 0; i < d3d::kSamplerCount; ++i) {
     const d3d::SamplerSnapshot& s = d.samplers[i];
+    // Who bound the sampler's texture: the first draw that found it there (the device keeps a
+    // binding until a draw's states change it, whichever list drew, from frame to frame).
+    if (s.texture != boundTexture_[i]) {
+      boundTexture_[i] = s.texture;
+      boundBy_[i] = {frame, group, to.calls};
+    } else if (listing_ && s.texture != 0 && boundBy_[i].group != group) {
+      kept += " sampler " + std::to_string(i) + " as " + boundBy_[i].Name() + " left it;";
+    }
     if (s.texture == 0) continue;
-    // A texture by what it is, not where the heap put it.
+    // A texture by what it is, not where the heap put it: its size, format and texels.
     const auto& t = g.ref<d3d::TextureRecord>(s.texture);
+    const uint64_t texels = TexelDigest(s.texture);
     for (uint32_t v : {i, t.width.get(), t.height.get(), t.format.get(), s.mag_filter, s.min_filter,
                        s.mip_filter, s.address_u, s.address_v}) {
       Mix32(call, v);
     }
+    Mix(call, &texels, sizeof texels);
     if (listing_) {
       textures += " " + std::to_string(i) + ": " + std::to_string(t.width.get()) + "x" +
-                  std::to_string(t.height.get());
+                  std::to_string(t.height.get()) + " " + Hex32(texels);
     }
   }
   Mix(call, d.states.data(), sizeof d.states);
+  // A shader by its program's first words (where the GPU program file was loaded is the heap's
+  // choice).
+  std::string shaders;
   for (GuestAddr shader : {d.vertex_shader, d.pixel_shader}) {
-    Mix32(call, shader ? g.ref<d3d::ShaderRecord>(shader).program.get() : 0);
+    const uint64_t program = ProgramDigest(shader);
+    Mix(call, &program, sizeof program);
+    if (listing_) shaders += " " + (shader ? Hex32(program) : std::string("none"));
   }
   // The constants written since the draw before: the colours, the transforms.
   std::string constants;
@@ -330,12 +378,12 @@ void DrawWatch::Digest(int frame, const d3d::DrawRecord& d, int group) {
        ++v) {
     vertices += " (" + Number(d.X(v)) + ", " + Number(d.Y(v)) + ")";
   }
-  listing_->push_back("frame " + std::to_string(frame) + ", " + DrawGroupName(group) + ", call " +
-                      std::to_string(to.calls) + ": primitive " + std::to_string(d.primitive) +
-                      ", " + std::to_string(d.vertex_count) + " vertices" + vertices +
-                      "; textures" + (textures.empty() ? " none" : textures) + ";" +
-                      (constants.empty() ? " no constants" : constants) + "; digest " +
-                      Hex32(call));
+  listing_->push_back(
+      DrawPlace{frame, group, to.calls}.Name() + ": primitive " + std::to_string(d.primitive) +
+      ", " + std::to_string(d.vertex_count) + " vertices" + vertices + "; textures" +
+      (textures.empty() ? " none" : textures) + "; shaders" + shaders + ";" +
+      (constants.empty() ? " no constants" : constants) + ";" +
+      (kept.empty() ? "" : " kept from another list:" + kept) + " digest " + Hex32(call));
 }
 
 void DrawWatch::EndStretch(Draws& out) {
@@ -446,6 +494,8 @@ void DrawWatch::EndFrame(int frame, Draws& out) {
   freedThisFrame_ = 0;
   freedWhat_.clear();
   d3d::Recording().Clear();
+  // The texels may change between frames (a movie's, a picture loaded into its texture).
+  texels_.clear();
   if (frame - stretch_.firstFrame + 1 >= kDrawStretchFrames) EndStretch(out);
 }
 

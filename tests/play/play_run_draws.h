@@ -3,6 +3,7 @@
 // stretch of frames; and whether the draw lists hand the dispatch anything that has been freed.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -27,9 +28,16 @@ inline constexpr int kDrawStretchFrames = 60;
 inline constexpr int kFirstPassGroup = 16, kSecondPassGroup = 17, kElsewhereGroup = 18;
 std::string DrawGroupName(int group);
 
+// A draw call by its frame, its list and its number among the list's calls of the stretch, as the
+// listings name it: "frame 61, layer 8, call 4".
+struct DrawPlace {
+  int frame = 0, group = 0, call = 0;
+  std::string Name() const;
+};
+
 // The draw calls of a stretch of frames, by where they were made: how many, and a digest of what
-// each drew (its primitive, its vertices as drawn, the textures bound by size and format, the
-// render states, the shaders and the float constants written since the draw before, the colours
+// each drew (its primitive, its vertices as drawn, the textures bound by size, format and texels,
+// the render states, the shaders and the float constants written since the draw before, the colours
 // among them), in the order drawn.
 struct DrawStretch {
   int firstFrame = 0, lastFrame = 0;
@@ -119,6 +127,9 @@ class DrawWatch {
   rex::GuestAddr Marker(int list, bool end) const;
   static void AtMarker(rex::Guest g, rex::GuestAddr marker);
   void Digest(int frame, const d3d::DrawRecord& d, int group);
+  // A texture's texels and a shader's program, digested (the texels once a frame).
+  uint64_t TexelDigest(rex::GuestAddr texture);
+  uint64_t ProgramDigest(rex::GuestAddr shader);
   void EndStretch(Draws& out);
 
   PlayGame& game_;
@@ -126,6 +137,11 @@ class DrawWatch {
   int freedThisFrame_ = 0;
   std::string freedWhat_;
   std::unordered_map<rex::GuestAddr, std::string> names_;
+  std::map<std::pair<rex::GuestAddr, rex::GuestAddr>, uint64_t> texels_;
+  // Each sampler's texture at the last draw, and the draw (its place, its list) that found it
+  // there first.
+  std::array<rex::GuestAddr, d3d::kSamplerCount> boundTexture_{};
+  std::array<DrawPlace, d3d::kSamplerCount> boundBy_{};
   // The block each drawable of the lists was last found in.
   std::unordered_map<rex::GuestAddr, rex::GuestAddr> blockOf_;
   // The markers' table and blocks; and the frame's marks: from which draw on the draws were the

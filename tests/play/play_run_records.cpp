@@ -68,8 +68,6 @@ constexpr EmptySlotFamily kEmptySlotFamilies[] = {
      "the drawables' pass-list questions (slots 3 and 4), which these classes name no routine for"},
     {"DisplayObject#", Slots({9}),
      "a display class whose table names no placement method (slot 9)"},
-    {"MovieRecord SpriteObjectA SpriteObjectB SpriteObjectC", Slots({6}),
-     "the sprites' and the movie record's per-frame preparation (slot 6) no table places"},
     {"SpriteObject", Slots({0, 1, 2}),
      "the base sprite's draws (slots 0 to 2), which no table places"},
     {"GraphicsObject", Slots({0}),

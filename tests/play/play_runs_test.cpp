@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <compare>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -19,6 +20,8 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include <gmock/gmock.h>
 
 #include "core/handles/handle.h"
 #include "core/input/input_listener.h"
@@ -53,6 +56,7 @@
 #include "tests/play/play_run_sounds.h"
 #include "tests/play/support/play_game.h"
 #include "tests/play/support/play_partner_controllers.h"
+#include "tests/support/temp_dir.h"
 #include "ui/panels/online_panels.h"
 #include "ui/widgets/widget.h"
 #include "world/collision/box_owner.h"
@@ -902,51 +906,123 @@ std::map<std::string, std::string> DrawGroups(std::string_view figure) {
   return out;
 }
 
-// For each stretch whose draws differ from the record: where (the groups whose calls differ, with
-// both figures), the run's first call in the first of them, and the file listing every call of
-// the stretch.
+// Where the listings of a row's stretches go: the folder QF_PLAY_LISTINGS names, else the build's.
+std::filesystem::path ListingsFolder() {
+  const char* folder = std::getenv("QF_PLAY_LISTINGS");
+  return folder != nullptr && *folder != 0 ? std::filesystem::path(folder)
+                                           : std::filesystem::path(QF_PLAY_LISTINGS_DIR);
+}
+
+// The folder QF_PLAY_RECORD_LISTINGS names: the listings of the tree that wrote the records.
+std::filesystem::path RecordListingsFolder() {
+  const char* folder = std::getenv("QF_PLAY_RECORD_LISTINGS");
+  return folder != nullptr ? std::filesystem::path(folder) : std::filesystem::path();
+}
+
+// The stretches QF_PLAY_LIST_FRAMES asks to be listed whether or not they moved, by their first
+// frames ("61,121").
+std::set<int> AskedListings() {
+  std::set<int> out;
+  const char* frames = std::getenv("QF_PLAY_LIST_FRAMES");
+  for (std::string_view rest = frames ? frames : ""; !rest.empty();) {
+    const size_t comma = rest.find(',');
+    const std::string part(rest.substr(0, comma));
+    if (!part.empty() && std::all_of(part.begin(), part.end(), [](char c) {
+          return std::isdigit(static_cast<unsigned char>(c));
+        })) {
+      out.insert(std::stoi(part));
+    }
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+  }
+  return out;
+}
+
+// Writes every call of a stretch, a line each, into `folder`; its path.
+std::string WriteDrawListing(const std::filesystem::path& folder, std::string_view row,
+                             const DrawStretch& s, const std::vector<std::string>& calls) {
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / (std::string(row) + ".frames-" + std::to_string(s.firstFrame) +
+                                      "-" + std::to_string(s.lastFrame) + ".txt"))
+                               .string();
+  std::ofstream file(path, std::ios::trunc);
+  for (const std::string& line : calls) file << line << "\n";
+  return path;
+}
+
+// The list a listing's line names: "frame 61, layer 8, call 4: ..." -> "layer 8".
+std::string_view ListOfCall(std::string_view line) {
+  const size_t from = line.find(", ");
+  const size_t to = from == std::string_view::npos ? from : line.find(", call ", from + 2);
+  return to == std::string_view::npos ? std::string_view() : line.substr(from + 2, to - from - 2);
+}
+
+// For each stretch whose draws differ from the record: where (the lists whose calls differ, with
+// both figures, in the order the frames drew them: the lists the run draws by their first call,
+// then those only the record holds), the run's first call in the first of them (with the
+// bindings it kept from another list's draw), and the file listing every call of the stretch,
+// written into `folder`. Where `record_listings` holds the listing of the same stretch from the
+// tree that wrote the record, the report names the first call that differs from it instead.
 std::vector<std::string> MovedDrawReports(std::string_view row, const PlayRecord& recorded,
-                                          const Draws& listed) {
+                                          const Draws& listed, const std::filesystem::path& folder,
+                                          const std::filesystem::path& record_listings = {}) {
   const std::map<std::string, std::string> held(recorded.begin(), recorded.end());
   std::vector<std::string> out;
   for (const DrawStretch& s : listed.stretches) {
     const auto calls = listed.listings.find(s.firstFrame);
     if (calls == listed.listings.end()) continue;
     const auto it = held.find(s.Name());
-    const auto before = DrawGroups(it == held.end() ? "none" : it->second);
+    const std::string was_figure = it == held.end() ? "none" : it->second;
+    if (was_figure == s.Figure()) continue;
+    const auto before = DrawGroups(was_figure);
     const auto now = DrawGroups(s.Figure());
-    std::string where, firstGroup;
-    const auto differs = [&](const std::string& group, const std::string& a, const std::string& b) {
-      if (firstGroup.empty()) firstGroup = group;
-      where += (where.empty() ? "" : "; ") + group + " (the record holds " + a +
-               ", the run shows " + b + ")";
-    };
-    for (const auto& [group, figure] : now) {
-      const auto was = before.find(group);
-      if (was == before.end()) {
-        differs(group, "none", figure);
-      } else if (was->second != figure) {
-        differs(group, was->second, figure);
+    std::vector<std::string> order;
+    for (const std::string& line : calls->second) {
+      const std::string list(ListOfCall(line));
+      if (!list.empty() && std::find(order.begin(), order.end(), list) == order.end()) {
+        order.push_back(list);
       }
     }
     for (const auto& [group, figure] : before) {
-      if (!now.contains(group)) differs(group, figure, "none");
+      if (std::find(order.begin(), order.end(), group) == order.end()) order.push_back(group);
     }
-    std::filesystem::create_directories(QF_PLAY_LISTINGS_DIR);
-    const std::string path = std::string(QF_PLAY_LISTINGS_DIR) + "/" + std::string(row) +
-                             ".frames-" + std::to_string(s.firstFrame) + "-" +
-                             std::to_string(s.lastFrame) + ".txt";
-    std::ofstream file(path, std::ios::trunc);
-    std::string firstCall = "none";
-    for (const std::string& line : calls->second) {
-      file << line << "\n";
-      if (firstCall == "none" && line.find(", " + firstGroup + ", ") != std::string::npos) {
-        firstCall = line;
+    std::string where, firstGroup;
+    for (const std::string& group : order) {
+      const auto was = before.find(group), is = now.find(group);
+      const std::string a = was == before.end() ? "none" : was->second;
+      const std::string b = is == now.end() ? "none" : is->second;
+      if (a == b) continue;
+      if (firstGroup.empty()) firstGroup = group;
+      where += (where.empty() ? "" : "; ") + group + " (the record holds " + a +
+               ", the run shows " + b + ")";
+    }
+    const std::string path = WriteDrawListing(folder, row, s, calls->second);
+    std::string report = std::string(row) + ": the " + s.Name() + " differ from the record in " +
+                         (where.empty() ? "their order" : where) + "; ";
+    // With the listing of the same stretch from the tree that wrote the record, the first call
+    // that differs; else the run's first call of the first list that moved.
+    std::ifstream held_listing(record_listings / std::filesystem::path(path).filename());
+    if (!record_listings.empty() && held_listing) {
+      std::vector<std::string> then;
+      for (std::string line; std::getline(held_listing, line);) then.push_back(line);
+      size_t k = 0;
+      while (k < then.size() && k < calls->second.size() && then[k] == calls->second[k]) ++k;
+      report += "the first call that differs: " +
+                (k < calls->second.size() ? calls->second[k] : std::string("none")) +
+                "; the record's tree drew " + (k < then.size() ? then[k] : std::string("none"));
+    } else {
+      std::string firstCall = "none";
+      for (const std::string& line : calls->second) {
+        if (ListOfCall(line) == firstGroup) {
+          firstCall = line;
+          break;
+        }
       }
+      report += "the run's first call there: " + firstCall + " (scripts/play-draws.sh " +
+                std::string(row) + " " + std::to_string(s.firstFrame) +
+                " lists the stretch from the tree that wrote the record too and names the first "
+                "call that differs)";
     }
-    out.push_back(std::string(row) + ": the " + s.Name() + " differ from the record in " +
-                  (where.empty() ? "their order" : where) + "; the run's first call there: " +
-                  firstCall + "; every call of the stretch is listed in " + path);
+    out.push_back(report + "; every call of the stretch is listed in " + path);
   }
   return out;
 }
@@ -1093,12 +1169,24 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
   PlayGame again;
   // The second play watches no draws (its record is the first's), unless the draws of a stretch
   // differ from the record: then it lists every call of those stretches. And the same outcome.
+  // (And those QF_PLAY_LIST_FRAMES asks for, listed into their files and reported as such.)
   const std::set<int> moved = recorded ? MovedDrawStretches(*recorded, record) : std::set<int>{};
-  Outcome second = Play(run, again, !moved.empty(), moved);
-  if (!moved.empty()) {
+  std::set<int> listed = AskedListings();
+  listed.insert(moved.begin(), moved.end());
+  Outcome second = Play(run, again, !listed.empty(), listed);
+  if (!listed.empty()) {
     EXPECT_EQ(second.draws.stretches, first.draws.stretches) << run.name << ": the same draws";
-    for (const std::string& report : MovedDrawReports(run.name, *recorded, second.draws)) {
-      ADD_FAILURE() << report;
+    if (recorded) {
+      for (const std::string& report : MovedDrawReports(run.name, *recorded, second.draws,
+                                                        ListingsFolder(), RecordListingsFolder())) {
+        ADD_FAILURE() << report;
+      }
+    }
+    for (const DrawStretch& s : second.draws.stretches) {
+      const auto calls = second.draws.listings.find(s.firstFrame);
+      if (moved.contains(s.firstFrame) || calls == second.draws.listings.end()) continue;
+      std::cout << "[ listing  ] " << run.name << ": the " << s.Name() << " are listed in "
+                << WriteDrawListing(ListingsFolder(), run.name, s, calls->second) << "\n";
     }
   }
   second.draws = first.draws;
@@ -2814,25 +2902,52 @@ TEST(PlayRunChecks, FightersOrPlatesLeftUndrawnFailTheirRow) {
 // A stretch whose draws differ from the record names the lists that moved with both figures, the
 // run's first call in the first of them and the listing of the stretch.
 TEST(PlayRunChecks, AStretchWhoseDrawsMovedNamesWhereAndItsFirstCall) {
+  // Layer 8 draws before layer 13, and layer 13's call keeps the texture layer 8's left; the
+  // first pass did not move.
   Draws run;
   DrawStretch& s = run.stretches.emplace_back();
   s.firstFrame = 61;
   s.lastFrame = 120;
-  s.groups = {{11, {40, 0x1234}}, {12, {2, 0x99}}, {kFirstPassGroup, {6, 0x77}}};
-  run.listings[61] = {"frame 61, first pass, call 1: primitive 8", "frame 62, layer 11, call 1: x",
-                      "frame 63, layer 12, call 1: y"};
-  const PlayRecord recorded{
-      {"draws of frames 61-120", "layer 11 40 calls 00001234; first pass 7 calls 00000077"}};
+  s.groups = {{8, {2, 0x1234}}, {13, {1, 0x99}}, {kFirstPassGroup, {1, 0x77}}};
+  run.listings[61] = {"frame 61, first pass, call 1: primitive 8; digest 1",
+                      "frame 61, layer 8, call 1: primitive 8; digest 2",
+                      "frame 61, layer 8, call 2: primitive 8; digest 3",
+                      "frame 61, layer 13, call 1: primitive 8; kept from another list: sampler 0 "
+                      "as frame 61, layer 8, call 2 left it; digest 4"};
+  const PlayRecord recorded{{"draws of frames 61-120",
+                             "layer 8 2 calls 00001111; layer 13 1 calls 00000098; layer 14 3 "
+                             "calls 00000005; first pass 1 calls 00000077"}};
   EXPECT_EQ(MovedDrawStretches(recorded, {{s.Name(), s.Figure()}}), std::set<int>{61});
   EXPECT_TRUE(MovedDrawStretches(recorded, recorded).empty());
-  const std::vector<std::string> reports = MovedDrawReports("Row", recorded, run);
+  const TempDir folder;
+  const std::vector<std::string> reports = MovedDrawReports("Row", recorded, run, folder.path());
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_TRUE(reports[0].starts_with(
-      "Row: the draws of frames 61-120 differ from the record in first pass (the record holds 7 "
-      "calls 00000077, the run shows 6 calls 00000077); layer 12 (the record holds none, the run "
-      "shows 2 calls 00000099); the run's first call there: frame 61, first pass, call 1: "
-      "primitive 8; every call of the stretch is listed in "))
-      << reports[0];
+  const std::string listing = (folder / "Row.frames-61-120.txt").string();
+  EXPECT_EQ(reports[0],
+            "Row: the draws of frames 61-120 differ from the record in layer 8 (the record holds 2 "
+            "calls 00001111, the run shows 2 calls 00001234); layer 13 (the record holds 1 calls "
+            "00000098, the run shows 1 calls 00000099); layer 14 (the record holds 3 calls "
+            "00000005, the run shows none); the run's first call there: frame 61, layer 8, call "
+            "1: primitive 8; digest 2 (scripts/play-draws.sh Row 61 lists the stretch from the "
+            "tree that wrote the record too and names the first call that differs); every call "
+            "of the stretch is listed in " +
+                listing);
+  EXPECT_EQ(TempDir::Read(listing), run.listings[61][0] + "\n" + run.listings[61][1] + "\n" +
+                                        run.listings[61][2] + "\n" + run.listings[61][3] + "\n");
+
+  // With the listing of the tree that wrote the record, the first call that differs: layer 8's
+  // second.
+  const TempDir then;
+  then.Write("Row.frames-61-120.txt", run.listings[61][0] + "\n" + run.listings[61][1] + "\n" +
+                                          "frame 61, layer 8, call 2: primitive 8; digest 9\n" +
+                                          run.listings[61][3] + "\n");
+  const std::vector<std::string> compared =
+      MovedDrawReports("Row", recorded, run, folder.path(), then.path());
+  ASSERT_EQ(compared.size(), 1u);
+  EXPECT_THAT(compared[0],
+              testing::HasSubstr("; the first call that differs: frame 61, layer 8, call 2: "
+                                 "primitive 8; digest 3; the record's tree drew frame 61, layer "
+                                 "8, call 2: primitive 8; digest 9; every call"));
 }
 
 // The sound watch counts each request by what it asks for and its id, once, and only a request

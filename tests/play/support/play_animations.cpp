@@ -200,7 +200,7 @@ const PlayAnimationRange& PlayAnimationOf(int32_t animation) {
   return kPlayAnimations[std::size(kPlayAnimations) - 1];
 }
 
-std::vector<uint8_t> FighterFile() {
+std::vector<uint8_t> FighterFile(uint32_t file) {
   // Header, the cell, the animation table, then the frames: the animations of one range share
   // their run of frames.
   constexpr uint32_t kCells = sizeof(SpritePack);
@@ -241,11 +241,15 @@ std::vector<uint8_t> FighterFile() {
     }
     first += r.frames;
   }
-  // Every palette opaque grey: entry n = (n, n, n, 255).
+  // The cell's texels and every palette page are the file's own, so that a draw shows which
+  // kind's cell and which page it took: texel i is (7 i + 13 file) mod 256, and entry n of page p
+  // is the opaque colour (n, 17 p + n, 31 file + n) mod 256.
+  for (uint32_t i = 0; i < image_bytes; ++i) b.at(image + i) = uint8_t(7 * i + 13 * file);
   for (uint32_t p = 0; p < kPalettePages; ++p) {
     for (uint32_t n = 0; n < 256; ++n) {
+      const uint32_t red = n & 0xFF, green = (17 * p + n) & 0xFF, blue = (31 * file + n) & 0xFF;
       Put32(b, palettes + p * SpritePack::kPageBytes + 4 * n,
-            (n << 24) | (n << 16) | (n << 8) | 255);
+            0xFF000000u | (red << 16) | (green << 8) | blue);
     }
   }
   return b;

@@ -77,10 +77,11 @@ inline constexpr int32_t kPlayAnimationCount = 2 * kPlayActions;
 // The range that holds animation `animation` (of either set).
 const PlayAnimationRange& PlayAnimationOf(int32_t animation);
 
-// The fighter file of every kind: a sprite pack with one 32 x 32 cell, palette pages 0 to 18 (the
+// The fighter file of a kind: a sprite pack with one 32 x 32 cell, palette pages 0 to 18 (the
 // pages the kinds' spawn values and their options select) and the animations above, every frame
-// showing the cell.
-std::vector<uint8_t> FighterFile();
+// showing the cell. The cell's texels and the pages' colours are those of the file's number among
+// the fighter files: each page and each kind's cell differ from every other.
+std::vector<uint8_t> FighterFile(uint32_t file);
 
 // Writes the frame tables that the kinds' set-ups point their fighters at (image data, and the
 // tables the built code lays out at run time), all naming one set of frame records allocated on

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
 
+#include "core/drawing/graphics_area.h"
 #include "core/packs/resource_pack.h"
 #include "core/records/game_state.h"
 #include "core/records/save_blocks.h"
@@ -82,6 +85,27 @@ Bytes Zeros(uint32_t n) {
 }
 
 // The glyph data of the font: every code drawn with glyph 0, a cell of 16 x 24.
+// The GPU program file: a directory of 32-byte entries after a 32-byte header (entry e at
+// 32 (e + 1), its first word the program's offset), then the programs, 32 bytes each. The render
+// presets' program numbers (image data) name a program of their own each: the vertex-shader
+// presets programs 0 to 5, the pixel-shader presets 6 to 33. A program holds its number and
+// nothing a device runs: the stand-in device draws nothing, and a draw's shader is known by it.
+constexpr uint32_t kProgramBytes = 32;
+constexpr uint32_t kPrograms = gfx::kPresetCountC + gfx::kPresetCountB;
+Bytes GpuProgramFile() {
+  const uint32_t first = kProgramBytes * (kPrograms + 1);
+  Bytes b(first + kProgramBytes * kPrograms, 0);
+  const auto put = [&b](uint32_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.at(at + uint32_t(i)) = uint8_t(v >> (24 - 8 * i));
+  };
+  for (uint32_t e = 0; e < kPrograms; ++e) {
+    put(32 * (e + 1), first + kProgramBytes * e);
+    put(first + kProgramBytes * e, 0x102A1100);
+    put(first + kProgramBytes * e + 4, e);
+  }
+  return b;
+}
+
 Bytes GlyphData() {
   Bytes b;
   auto word = [&](uint32_t w) {
@@ -297,12 +321,28 @@ void WritePlayData(rex::Guest g, ImageBuilder& image, xapi::ScriptedFiles& files
               text(m < fighter_files.size() ? fighter_files[m] : "other" + std::to_string(m)));
   }
   const size_t fighter_members = fighter_files.size();
-  static const Bytes kPackedFighterFile = LzEncoder::Blob(FighterFile());
+  // Each file packed once a process: every play writes the same.
+  static std::mutex packing;
+  static std::map<uint32_t, Bytes> packed_fighter_files;
   auto members = [fighter_members](uint32_t m) {
-    return m <= fighter_members ? kPackedFighterFile : LzEncoder::Blob(Zeros(16));
+    if (m > fighter_members) return LzEncoder::Blob(Zeros(16));
+    const std::lock_guard<std::mutex> lock(packing);
+    auto packed = packed_fighter_files.find(m);
+    if (packed == packed_fighter_files.end()) {
+      packed = packed_fighter_files.emplace(m, LzEncoder::Blob(FighterFile(m))).first;
+    }
+    return packed->second;
   };
   add(PlayFiles::kMemberPack, MakePack(kPackMembers, members));
   add(PlayFiles::kMemberPackMode1, MakePack(kPackMembers, members));
+
+  // The GPU program file, and the render presets' program numbers.
+  image.String(gfx::kGpuProgramFileName, PlayFiles::kGpuPrograms);
+  for (uint32_t i = 0; i < gfx::kPresetCountC; ++i) image.U32(gfx::kPresetEntriesC + 4 * i, i);
+  for (uint32_t i = 0; i < gfx::kPresetCountB; ++i) {
+    image.U32(gfx::kPresetEntriesB + 4 * i, gfx::kPresetCountC + i);
+  }
+  add(PlayFiles::kGpuPrograms, GpuProgramFile());
 
   // The sound configuration (image data) and its data file: the engine's settings in record 0, no
   // wave banks and no sound banks.

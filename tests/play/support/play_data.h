@@ -31,6 +31,7 @@ struct PlayFiles {
   static constexpr const char* kSoundData = "sound.dat";
   static constexpr const char* kSoundDataPath = "snd/sound.dat";
   static constexpr const char* kViewerArchive = "extra/viewer.pak";
+  static constexpr const char* kGpuPrograms = "gpu.bin";
   // The name of the kind record first planted for `kind` (the play image's), and the member that
   // holds its fighter file.
   static std::string FighterKindName(uint8_t kind) { return "k" + std::to_string(kind); }

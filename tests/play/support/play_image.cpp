@@ -16,6 +16,7 @@
 #include "core/flow/system_flow.h"
 #include "core/image_constants.h"
 #include "core/input/input_globals.h"
+#include "core/movie/movie_player.h"
 #include "core/packs/text_lookup.h"
 #include "core/random/random_generator.h"
 #include "core/records/game_state.h"
@@ -25,6 +26,8 @@
 #include "core/shared/deleting_destructor.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/sprites/sprite_object_a.h"
+#include "core/sprites/sprite_object_b.h"
+#include "core/sprites/sprite_object_c.h"
 #include "core/timing/timed_callback_slot.h"
 #include "fighters/kind00/fighter_kind00.h"
 #include "fighters/kind01/fighter_kind01.h"
@@ -162,6 +165,10 @@ constexpr NamedWord kPlayImageWords[] = {
     {"kFixedPitchWide", addr::kFixedPitchWide, NamedWord::kF32, 24.0},
     // The profiler's display scale: milliseconds per second.
     {"kProfilerDisplayScale", addr::kProfilerDisplayScale, NamedWord::kF32, 1000.0},
+    // The middle of the screen (the console's video mode, 1280 by 720): where the projections put
+    // the view's centre, and the zoom's and the movie's centre.
+    {"kScreenCentreX", addr::kScreenCentreX, NamedWord::kF32, 640.0},
+    {"kScreenCentreY", addr::kScreenCentreY, NamedWord::kF32, 360.0},
     // The sprites' size factor: drawn at their own size.
     {"kSpriteSizeFactor", kSpriteSizeFactor, NamedWord::kF32, 1.0},
     // A 32-bit draw as a fraction of one.
@@ -1136,6 +1143,36 @@ void PlantEffectImageSlots(ImageBuilder& image,
   }
 }
 
+// The per-frame preparation of the sprites and the movie record (slot 6 of their tables), which
+// their owners call every frame before they register them: which routine the image's tables hold
+// there is image data. The sprites' owners step the animation, then the vertex update builds the
+// rectangles (the rotated sprite's quad, the strip's vertices) that the draws only read, so that
+// is the sprites' preparation. The movie record keeps the picture quad its placement wrote until
+// the next placement, and nothing of it changes from frame to frame: its preparation returns at
+// once.
+void PlayImageMovieNothingToPrepare(rex::Guest, rex::GuestAddr) {}
+struct PreparationSlot {
+  const rex::ClassTable* cls;
+  rex::GuestAddr routine;
+};
+static_assert(SpriteObjectA::kSlotPrepareDraw == Fighter::kSpriteSlotPrepareDraw &&
+              MovieRecord::kSlotPrepareDraw == Fighter::kSpriteSlotPrepareDraw);
+
+void PlantPreparationSlots(ImageBuilder& image,
+                           const std::map<rex::GuestAddr, rex::GuestAddr>& planted) {
+  const PreparationSlot slots[] = {
+      {&kSpriteObjectAClass, SpriteObjectA::UpdateVerticesAddress},
+      {&kSpriteObjectBClass, SpriteObjectB::UpdateVerticesAddress},
+      {&kSpriteObjectCClass, SpriteObjectC::UpdateVerticesAddress},
+      {&kMovieRecordClass,
+       rex::HostRoutineAddress(&rex::GuestEntry<&PlayImageMovieNothingToPrepare>)},
+  };
+  for (const PreparationSlot& s : slots) {
+    const rex::GuestAddr at = s.cls->image + 4 * Fighter::kSpriteSlotPrepareDraw;
+    if (!planted.contains(at)) image.U32(at, s.routine);
+  }
+}
+
 // The kind records of the built fighter kinds (image data named by the kind record table): one
 // body and one set of speeds for all, in 16.16 (y grows downwards, so a jump is negative).
 struct PlayKind {
@@ -1442,10 +1479,12 @@ PlayImage PlantPlayImage(rex::Guest g, rex::Runtime& runtime, ImageBuilder& imag
     }
     ++out.namedWords;
   }
-  // The two random generators' table: slot 0 draws.
+  // The random generators' table: slot 0 draws. The sprites' tint jitter draws from a generator
+  // of its own, which its initialiser seeds as the other two.
   const rex::GuestAddr random_table = runtime.heap().Alloc(4);
   image.U32(random_table, RandomGeneratorNextAddress);
-  for (rex::GuestAddr gen : {kPrimaryRandomGenerator, kSecondaryRandomGenerator}) {
+  for (rex::GuestAddr gen :
+       {kPrimaryRandomGenerator, kSecondaryRandomGenerator, kSpriteJitterGenerator}) {
     g.ref<RandomGenerator>(gen).vtable = random_table;
   }
   PlantKindRecords(g, runtime, image);
@@ -1464,6 +1503,7 @@ PlayImage PlantPlayImage(rex::Guest g, rex::Runtime& runtime, ImageBuilder& imag
   PlantDeletingDestructors(image, GameClassTables(), out.classWords);
   PlantFighterFileNameSlot(image, GameClassTables(), out.classWords);
   PlantEffectImageSlots(image, out.classWords);
+  PlantPreparationSlots(image, out.classWords);
   return out;
 }
 
