@@ -296,27 +296,51 @@ TEST(PlayImage, TheFighterTablesHoldTheUpdateTheStepsAndTheBaseClassesRoutines) 
   // lands it.
   EXPECT_EQ(slot(FighterKind15::kVTable, Fighter::kSlotDepthMove), Fighter::StartHopToPointAddress);
   EXPECT_EQ(slot(FighterKind15::kVTable, kCommandSlots[18]), Fighter::StepJumpToDepthAddress);
-  // What runs before each think leaves an unlinked fighter's input words as a stage script wrote
-  // them while a stage runs its event (the reset of the control state would clear them: the walk
-  // would stop), and clears them otherwise (scene 9's ending runs an event too); the classes with a
-  // reset of their own hold the same routine, which runs theirs.
+  // While an event runs (a stage's, or scene 9's intro and ending) or fighters are chosen at
+  // random, the input step calls what runs before each think in place of the listener for a
+  // fighter without a controller: it gets no listener update, and its input words (the pad-state
+  // copy and the held-bits word) keep their last values, in a class with a reset of its own
+  // (kind 15's) and in one without (kind 10's). A listener the update would read (forced to 0)
+  // shows whether it was read. Called outside those frames (the factory's call on a fighter it
+  // gives no controller) it resets the words.
   const rex::GuestAddr before_think = slot(FighterKind15::kVTable, Fighter::kSlotBeforeThink);
   ASSERT_TRUE(rex::Answered(before_think));
+  g.set_u32(f, FighterKind15::kVTable);
+  Fighter& fi = g.ref<Fighter>(f);
   struct BeforeThinkCase {
+    uint8_t kind;
     int16_t scene;
-    uint8_t event;
-    uint32_t kept;
+    uint8_t event, randomSelect;
   };
-  for (const BeforeThinkCase c :
-       {BeforeThinkCase{8, 1, 0x8u}, BeforeThinkCase{8, 0, 0u}, BeforeThinkCase{9, 1, 0u}}) {
-    SCOPED_TRACE(testing::Message() << "scene " << c.scene << " event " << int(c.event));
+  for (const BeforeThinkCase c : {BeforeThinkCase{15, 8, 1, 0}, BeforeThinkCase{10, 8, 1, 0},
+                                  BeforeThinkCase{15, 9, 1, 0}, BeforeThinkCase{10, 9, 1, 0},
+                                  BeforeThinkCase{15, 10, 0, 1}, BeforeThinkCase{10, 10, 0, 1}}) {
+    SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << ", scene " << c.scene
+                                    << ", event " << int(c.event) << ", random selector "
+                                    << int(c.randomSelect));
+    fi.object.body.kind = c.kind;
     g.ref<StateLatch>(kSceneSwitchLatch).current = c.scene;
     GameStateView(g).stageEvent = c.event;
-    g.ref<be<uint32_t>>(Fighter::InputWordAddress(g, f)) = 0x8u;
-    rex::CallGuest<void>(g, before_think, f);
-    EXPECT_EQ(g.ref<be<uint32_t>>(Fighter::InputWordAddress(g, f)), c.kept);
+    GameStateView(g).randomSelect = c.randomSelect;
+    fi.input.suppressed = 1;
+    fi.input.pad = PadRecord{Fighter::kInputRight, 0x100, 0x4, 0xC, Fighter::kInputRight};
+    fi.input.input = Fighter::kInputRight;
+    Fighter::UpdateTimersOrLinked(g, f);
+    EXPECT_EQ(fi.input.pad.held, Fighter::kInputRight);
+    EXPECT_EQ(fi.input.pad.pressed, 0x100u);
+    EXPECT_EQ(fi.input.pad.released, 0x4u);
+    EXPECT_EQ(fi.input.pad.changed, 0xCu);
+    EXPECT_EQ(fi.input.pad.previous, Fighter::kInputRight);
+    EXPECT_EQ(fi.input.input, Fighter::kInputRight) << "the listener was read";
   }
   GameStateView(g).stageEvent = 0;
+  GameStateView(g).randomSelect = 0;
+  fi.input.pad.held = Fighter::kInputRight;
+  rex::CallGuest<void>(g, before_think, f);
+  EXPECT_EQ(fi.input.pad.held, 0u);
+  fi.input.suppressed = 0;
+  fi.object.body.kind = 0;
+  g.set_u32(f, 0);
   EXPECT_EQ(slot(FighterKind08::kVTable, Fighter::kSlotBeforeThink), before_think);
   // The scripts' orders: 3 walks left and 2 right by the input word's direction, the other bits
   // kept; a pose changes nothing.
