@@ -315,9 +315,8 @@ TEST(PlayImage, TheFighterTablesHoldTheUpdateTheStepsAndTheBaseClassesRoutines) 
   for (const BeforeThinkCase c : {BeforeThinkCase{15, 8, 1, 0}, BeforeThinkCase{10, 8, 1, 0},
                                   BeforeThinkCase{15, 9, 1, 0}, BeforeThinkCase{10, 9, 1, 0},
                                   BeforeThinkCase{15, 10, 0, 1}, BeforeThinkCase{10, 10, 0, 1}}) {
-    SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << ", scene " << c.scene
-                                    << ", event " << int(c.event) << ", random selector "
-                                    << int(c.randomSelect));
+    SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << ", scene " << c.scene << ", event "
+                                    << int(c.event) << ", random selector " << int(c.randomSelect));
     fi.object.body.kind = c.kind;
     g.ref<StateLatch>(kSceneSwitchLatch).current = c.scene;
     GameStateView(g).stageEvent = c.event;
