@@ -33,6 +33,7 @@
 #include "fighters/kind06/fighter_kind06.h"
 #include "fighters/kind08/fighter_kind08.h"
 #include "fighters/kind11/fighter_kind11.h"
+#include "fighters/kind15/controller_kinds19_21.h"
 #include "fighters/kind15/fighter_kind15.h"
 #include "fighters/kind30/fighter_kind30.h"
 #include "fighters/kind37/fighter_kind37.h"
@@ -1195,6 +1196,47 @@ TEST(PlayImage, TheResetBeforeEachThinkClosesTheClasssOwnWindows) {
     TimedCallbackSlot::Start(g, output, 5);
     rex::CallVirtual<void>(g, f, Fighter::kSlotBeforeThink);
     EXPECT_EQ(g.ref<TimedCallbackSlot>(output).count, c.left);
+    ObjectRegistry::DestroyAll(g);
+  }
+}
+
+// Kinds 19 and 20's computer players arm their specials through the fighter's slot 120 (kind 15's
+// arming, the armed input at +1884) once the fighter's gate (slot 231) lets the special start:
+// kind 20's think from 80.0 to 128.0 (special 100, on one frame in 16 of its second draw), kind
+// 19's from 160.0 to 512.0 in its mode 19 (special 100 or 101, of which kind 15's class arms 100).
+TEST(PlayImage, Kinds19And20ArmTheirSpecialsThroughTheirGates) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  ObjectRegistry::Init(g, 8);
+  constexpr uint8_t kSureDecisions = 250;
+  struct Case {
+    uint8_t kind;
+    uint16_t controller;  // the controller kind, and its mode in the high byte
+    int32_t dx;
+    void (*think)(rex::Guest, rex::GuestAddr);
+  };
+  for (const Case c : {Case{20, 9, 100, &FighterKind20Controller::Think},
+                       Case{19, 20 | (FighterKind19Controller::kModeLongRange << 8), 300,
+                            &FighterKind19Controller::ThinkA}}) {
+    SCOPED_TRACE(testing::Message() << "kind " << int(c.kind));
+    const rex::GuestAddr f = SpawnStageFighter(g, c.kind, 0, 0, 0, 1, c.controller);
+    const rex::GuestAddr target = SpawnStageFighter(g, 15, 1, rex::ppc::Fixed16(c.dx), 0, 1, 0);
+    ASSERT_NE(f, 0u);
+    ASSERT_NE(target, 0u);
+    const rex::GuestAddr controller = HandleGet(g, rex::AddrOf(f, &GameObject::controlLink));
+    ASSERT_NE(controller, 0u);
+    HandleRelease(g, rex::AddrOf(controller, &FighterController::third), target);
+    // A decision stat that wins nearly every difficulty roll.
+    g.ref<Fighter>(f).object.actor.stats[2] = kSureDecisions;
+    const auto& armed = g.ref<FighterKind15>(f).armedInput.output.count;
+    constexpr int kThinks = 1000;
+    int thinks = 0;
+    while (armed <= 0 && thinks < kThinks) {
+      c.think(g, controller);
+      ++thinks;
+    }
+    EXPECT_GT(armed, 0) << "no special armed in " << thinks << " thinks";
     ObjectRegistry::DestroyAll(g);
   }
 }

@@ -38,6 +38,7 @@
 #include "fighters/kind49/fighter_kind49.h"
 #include "fighters/kind51/fighter_kind51.h"
 #include "fighters/kind52/fighter_kind52.h"
+#include "fighters/kind_shapes/kind_slots.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/stage.h"
@@ -292,6 +293,16 @@ uint32_t PlayImageMovementAllowed(Guest, GuestAddr) {
 uint32_t PlayImageLaneAllowed(Guest, GuestAddr) {
   return 1;
 }
+
+// The special-move gate of kinds 19 to 21 (slot 231 of their classes, with the special's group):
+// their computer players ask it (FighterController::ForwardSlot231) before they arm a special
+// through slot 120, and every special may start whenever the think asks. The armed special is kind
+// 15's armed input, which the class's reset before each think disarms again: what plays it (the
+// class's armed-input check and its action, slot 264) the image alone holds.
+uint32_t PlayImageSpecialAllowed(Guest, GuestAddr, uint32_t) {
+  return 1;
+}
+constexpr const char* kSpecialGateClasses[] = {"FighterKind19", "FighterKind20", "FighterKind21"};
 
 // The ground attack of the attack slots (73 to 80, and 101 to 106 under the rules' option): the
 // fighter's kind's own ground attack where the kind's start rows give one, run as the kind runs it
@@ -706,6 +717,10 @@ std::vector<FighterStandIn> PlayImageFighterStandIns() {
   (std::make_index_sequence<std::size(kStanceSlots)>());
   out.push_back({nullptr, Fighter::kSlotBeforeThink, Host<&PlayImageBeforeThink>(),
                  "the reset before each think"});
+  for (const char* cls : kSpecialGateClasses) {
+    out.push_back(
+        {cls, kind_slot::kCheckActionGate, Host<&PlayImageSpecialAllowed>(), "the special's gate"});
+  }
   out.push_back(
       {nullptr, stage_fighter::kSlotPose, Host<&PlayImageOrder>(), "the scripts' orders"});
   out.push_back({nullptr, stage_fighter::kSlotMoveTo, Host<&PlayImageMoveTo>(),
