@@ -81,7 +81,10 @@ constexpr Exception kKeepsItsDistance[] = {
     {19,
      "from the waiting pose its engaged think (controller kind 20's) presses a button toward its "
      "target from 128.0 to 160.0, which the play image's neutral command answers with an attack "
-     "in place, and steps in only from 160.0 to 192.0",
+     "in place, and steps in only from 160.0 to 192.0; its long-range specials (100 and 101, up "
+     "to 512.0) only turn it toward its target: kind 15's class arms its armed input for 100 "
+     "alone, and what plays it (FighterKind15::FireArmedInput and the armed action, slot 264) "
+     "has no known slot",
      Opening::kWaiting},
     {38,
      "controller kind 11 never walks: it writes the input words only to press a button, within "
@@ -142,15 +145,11 @@ constexpr Outmatched kOutmatched[] = {
      "it is pushed to (from 64.0 to 80.0 it presses button 0x400, which the ground button choice "
      "reads only under the rule option; from 80.0 to 128.0 only a 1-in-64 special)",
      Opening::kWaiting},
-    {20, 19,
-     "kind 19's ground attack strikes it from farther (up to 129.0) than its own reaches and "
-     "pushes it back with each blow, and its think (FighterKind20Controller::Think) presses the "
-     "buttons the ground button choice reads only below 80.0",
-     Opening::kWaiting},
-    {15, 19,
-     "kind 19's ground attack strikes it from farther (up to 129.0) than its own reaches and "
-     "pushes it back with each blow, and its engaged think (ControllerKind08::EngageA) does "
-     "nothing from 80.0 to 128.0",
+    {19, 37,
+     "kind 37 flies about it within its reach: against an airborne target within 64.0 (and "
+     "128.0 in height) its think (FighterKind19Controller::ThinkA) asks for special 104 in place "
+     "of the press that strikes there, which only turns it toward its target (kind 15's class "
+     "arms nothing for 104)",
      Opening::kWaiting},
 };
 // A fighter outside the view for this many frames in a row has left it (the view follows a

@@ -33,6 +33,7 @@
 #include "fighters/kind06/fighter_kind06.h"
 #include "fighters/kind08/fighter_kind08.h"
 #include "fighters/kind11/fighter_kind11.h"
+#include "fighters/kind15/controller_kinds19_21.h"
 #include "fighters/kind15/fighter_kind15.h"
 #include "fighters/kind30/fighter_kind30.h"
 #include "fighters/kind37/fighter_kind37.h"
@@ -296,27 +297,50 @@ TEST(PlayImage, TheFighterTablesHoldTheUpdateTheStepsAndTheBaseClassesRoutines) 
   // lands it.
   EXPECT_EQ(slot(FighterKind15::kVTable, Fighter::kSlotDepthMove), Fighter::StartHopToPointAddress);
   EXPECT_EQ(slot(FighterKind15::kVTable, kCommandSlots[18]), Fighter::StepJumpToDepthAddress);
-  // What runs before each think leaves an unlinked fighter's input words as a stage script wrote
-  // them while a stage runs its event (the reset of the control state would clear them: the walk
-  // would stop), and clears them otherwise (scene 9's ending runs an event too); the classes with a
-  // reset of their own hold the same routine, which runs theirs.
+  // While an event runs (a stage's, or scene 9's intro and ending) or fighters are chosen at
+  // random, the input step calls what runs before each think in place of the listener for a
+  // fighter without a controller: it gets no listener update, and its input words (the pad-state
+  // copy and the held-bits word) keep their last values, in a class with a reset of its own
+  // (kind 15's) and in one without (kind 10's). A listener the update would read (forced to 0)
+  // shows whether it was read. Called outside those frames (the factory's call on a fighter it
+  // gives no controller) it resets the words.
   const rex::GuestAddr before_think = slot(FighterKind15::kVTable, Fighter::kSlotBeforeThink);
   ASSERT_TRUE(rex::Answered(before_think));
+  g.set_u32(f, FighterKind15::kVTable);
+  Fighter& fi = g.ref<Fighter>(f);
   struct BeforeThinkCase {
+    uint8_t kind;
     int16_t scene;
-    uint8_t event;
-    uint32_t kept;
+    uint8_t event, randomSelect;
   };
-  for (const BeforeThinkCase c :
-       {BeforeThinkCase{8, 1, 0x8u}, BeforeThinkCase{8, 0, 0u}, BeforeThinkCase{9, 1, 0u}}) {
-    SCOPED_TRACE(testing::Message() << "scene " << c.scene << " event " << int(c.event));
+  for (const BeforeThinkCase c : {BeforeThinkCase{15, 8, 1, 0}, BeforeThinkCase{10, 8, 1, 0},
+                                  BeforeThinkCase{15, 9, 1, 0}, BeforeThinkCase{10, 9, 1, 0},
+                                  BeforeThinkCase{15, 10, 0, 1}, BeforeThinkCase{10, 10, 0, 1}}) {
+    SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << ", scene " << c.scene << ", event "
+                                    << int(c.event) << ", random selector " << int(c.randomSelect));
+    fi.object.body.kind = c.kind;
     g.ref<StateLatch>(kSceneSwitchLatch).current = c.scene;
     GameStateView(g).stageEvent = c.event;
-    g.ref<be<uint32_t>>(Fighter::InputWordAddress(g, f)) = 0x8u;
-    rex::CallGuest<void>(g, before_think, f);
-    EXPECT_EQ(g.ref<be<uint32_t>>(Fighter::InputWordAddress(g, f)), c.kept);
+    GameStateView(g).randomSelect = c.randomSelect;
+    fi.input.suppressed = 1;
+    fi.input.pad = PadRecord{Fighter::kInputRight, 0x100, 0x4, 0xC, Fighter::kInputRight};
+    fi.input.input = Fighter::kInputRight;
+    Fighter::UpdateTimersOrLinked(g, f);
+    EXPECT_EQ(fi.input.pad.held, Fighter::kInputRight);
+    EXPECT_EQ(fi.input.pad.pressed, 0x100u);
+    EXPECT_EQ(fi.input.pad.released, 0x4u);
+    EXPECT_EQ(fi.input.pad.changed, 0xCu);
+    EXPECT_EQ(fi.input.pad.previous, Fighter::kInputRight);
+    EXPECT_EQ(fi.input.input, Fighter::kInputRight) << "the listener was read";
   }
   GameStateView(g).stageEvent = 0;
+  GameStateView(g).randomSelect = 0;
+  fi.input.pad.held = Fighter::kInputRight;
+  rex::CallGuest<void>(g, before_think, f);
+  EXPECT_EQ(fi.input.pad.held, 0u);
+  fi.input.suppressed = 0;
+  fi.object.body.kind = 0;
+  g.set_u32(f, 0);
   EXPECT_EQ(slot(FighterKind08::kVTable, Fighter::kSlotBeforeThink), before_think);
   // The scripts' orders: 3 walks left and 2 right by the input word's direction, the other bits
   // kept; a pose changes nothing.
@@ -1172,6 +1196,47 @@ TEST(PlayImage, TheResetBeforeEachThinkClosesTheClasssOwnWindows) {
     TimedCallbackSlot::Start(g, output, 5);
     rex::CallVirtual<void>(g, f, Fighter::kSlotBeforeThink);
     EXPECT_EQ(g.ref<TimedCallbackSlot>(output).count, c.left);
+    ObjectRegistry::DestroyAll(g);
+  }
+}
+
+// Kinds 19 and 20's computer players arm their specials through the fighter's slot 120 (kind 15's
+// arming, the armed input at +1884) once the fighter's gate (slot 231) lets the special start:
+// kind 20's think from 80.0 to 128.0 (special 100, on one frame in 16 of its second draw), kind
+// 19's from 160.0 to 512.0 in its mode 19 (special 100 or 101, of which kind 15's class arms 100).
+TEST(PlayImage, Kinds19And20ArmTheirSpecialsThroughTheirGates) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  ObjectRegistry::Init(g, 8);
+  constexpr uint8_t kSureDecisions = 250;
+  struct Case {
+    uint8_t kind;
+    uint16_t controller;  // the controller kind, and its mode in the high byte
+    int32_t dx;
+    void (*think)(rex::Guest, rex::GuestAddr);
+  };
+  for (const Case c : {Case{20, 9, 100, &FighterKind20Controller::Think},
+                       Case{19, 20 | (FighterKind19Controller::kModeLongRange << 8), 300,
+                            &FighterKind19Controller::ThinkA}}) {
+    SCOPED_TRACE(testing::Message() << "kind " << int(c.kind));
+    const rex::GuestAddr f = SpawnStageFighter(g, c.kind, 0, 0, 0, 1, c.controller);
+    const rex::GuestAddr target = SpawnStageFighter(g, 15, 1, rex::ppc::Fixed16(c.dx), 0, 1, 0);
+    ASSERT_NE(f, 0u);
+    ASSERT_NE(target, 0u);
+    const rex::GuestAddr controller = HandleGet(g, rex::AddrOf(f, &GameObject::controlLink));
+    ASSERT_NE(controller, 0u);
+    HandleRelease(g, rex::AddrOf(controller, &FighterController::third), target);
+    // A decision stat that wins nearly every difficulty roll.
+    g.ref<Fighter>(f).object.actor.stats[2] = kSureDecisions;
+    const auto& armed = g.ref<FighterKind15>(f).armedInput.output.count;
+    constexpr int kThinks = 1000;
+    int thinks = 0;
+    while (armed <= 0 && thinks < kThinks) {
+      c.think(g, controller);
+      ++thinks;
+    }
+    EXPECT_GT(armed, 0) << "no special armed in " << thinks << " thinks";
     ObjectRegistry::DestroyAll(g);
   }
 }

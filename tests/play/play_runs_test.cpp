@@ -1680,8 +1680,8 @@ std::vector<PadHold> WalkOnFrom(int from, int until, uint16_t towards) {
 // before the volley, so their four launches are passed over; slot 16, on the far lane, walks on
 // until the guards turn it back, and by its last launch it faces away from its target (a shot
 // flies along its thrower's facing). The event runs all the while, so the players' fighters read
-// no pad (their input step resets their control state instead) and cannot strike the guards
-// themselves.
+// no pad (their input step leaves their listeners and their input words as they were) and cannot
+// strike the guards themselves.
 constexpr const char* kType12WaitsForItsWave =
     "stage type 12's first event throws its volleys once the players stand, then waits for its "
     "three kind-23 guards (slots 13 to 15) to be gone; slot 16's first shot knocks slot 15's out, "

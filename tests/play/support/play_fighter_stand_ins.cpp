@@ -38,6 +38,7 @@
 #include "fighters/kind49/fighter_kind49.h"
 #include "fighters/kind51/fighter_kind51.h"
 #include "fighters/kind52/fighter_kind52.h"
+#include "fighters/kind_shapes/kind_slots.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/stage.h"
@@ -293,6 +294,16 @@ uint32_t PlayImageLaneAllowed(Guest, GuestAddr) {
   return 1;
 }
 
+// The special-move gate of kinds 19 to 21 (slot 231 of their classes, with the special's group):
+// their computer players ask it (FighterController::ForwardSlot231) before they arm a special
+// through slot 120, and every special may start whenever the think asks. The armed special is kind
+// 15's armed input, which the class's reset before each think disarms again: what plays it (the
+// class's armed-input check and its action, slot 264) the image alone holds.
+uint32_t PlayImageSpecialAllowed(Guest, GuestAddr, uint32_t) {
+  return 1;
+}
+constexpr const char* kSpecialGateClasses[] = {"FighterKind19", "FighterKind20", "FighterKind21"};
+
 // The ground attack of the attack slots (73 to 80, and 101 to 106 under the rules' option): the
 // fighter's kind's own ground attack where the kind's start rows give one, run as the kind runs it
 // (RunKindStart), else the shared one, the base's fixed start of action 46 (standing, the motion
@@ -479,19 +490,23 @@ uint32_t PlayImageFrameEntered(Guest g, GuestAddr fighter) {
 // --- The stage scripts' walks -------------------------------------------------------------------
 
 // What the input step calls before each think of a linked controller, and in place of the
-// listener while an event runs (GameState's event byte: a stage's scripted event, or scene 9's
-// ending) or fighters are chosen at random (slot 189 of every fighter class): the class's reset
-// of the control state, so that each think writes the frame's input words afresh. That is the
-// base's (Fighter::ResetLinkedControlState), or for the classes that reset their own input members
-// with it the class's own, which calls the base's first (kOwnResets: each class whose reset of its
-// own input members is built; which slot of its table holds that reset is the image's). The stage
-// runs its event task, and the scripts' slot commands with it, before the fighters' updates, so
-// the words a script writes to walk or press a fighter would be cleared before its step reads them:
-// while a stage runs an event the reset keeps the words of an unlinked fighter (the scripts drive
-// it alone) through the class's reset, and sets those of a linked one aside (ResetsSeen) before it
-// clears them, as its script's where its script drives it (ScriptDrives); the neutral command then
-// reads them in place of its think's (TakeScriptWordsWhileAnEventRuns) and spends them once it has
-// chosen from them (SpendScriptWords), as a pad's word is read once.
+// listener while an event runs (GameState's event byte: a stage's scripted event, scene 9's intro
+// or ending) or fighters are chosen at random (its generator selector 1) (slot 189 of every
+// fighter class): for a linked fighter the class's reset of the control state, so that each think
+// writes the frame's input words afresh. That is the base's (Fighter::ResetLinkedControlState), or
+// for the classes that reset their own input members with it the class's own, which calls the
+// base's first (kOwnResets: each class whose reset of its own input members is built; which slot
+// of its table holds that reset is the image's). A fighter without a controller gets no listener
+// update and no gesture step in those frames and keeps its input words until something else
+// writes them (a stage's scripts walk and press it through them): for it the slot does nothing,
+// since every reset reads its listener. The factory's call on a fighter it gives no controller
+// (outside those frames) resets it as any other. The stage runs its event task, and the scripts'
+// slot commands with it, before the fighters' updates, so the words a script writes to walk or
+// press a linked fighter would be cleared before its step reads them: while a stage runs an event
+// the reset sets them aside (ResetsSeen) before it clears them, as its script's where its script
+// drives it (ScriptDrives); the neutral command then reads them in place of its think's
+// (TakeScriptWordsWhileAnEventRuns) and spends them once it has chosen from them
+// (SpendScriptWords), as a pad's word is read once.
 using ClassReset = void (*)(Guest, GuestAddr);
 struct OwnReset {
   uint8_t kind;
@@ -546,24 +561,22 @@ ClassReset ResetOf(uint8_t kind) {
   }
   return &Fighter::ResetLinkedControlState;
 }
+// Whether the input step takes a fighter without a controller past its listener this frame.
+constexpr uint8_t kRandomSelection = 1;
+bool InputStepHeld(Guest g) {
+  const GameState& gs = GameStateView(g);
+  return gs.stageEvent != 0 || gs.randomSelect == kRandomSelection;
+}
 void PlayImageBeforeThink(Guest g, GuestAddr fighter) {
+  if (!Linked(g, fighter) && InputStepHeld(g)) return;
   const ClassReset reset = ResetOf(g.ref<Fighter>(fighter).object.body.kind);
   if (!StageEventRuns(g)) {
     ResetsSeen().erase(fighter);
     reset(g, fighter);
     return;
   }
-  PadRecord& pad = g.ref<Fighter>(fighter).input.pad;
+  const PadRecord& pad = g.ref<Fighter>(fighter).input.pad;
   const uint32_t held = pad.held, pressed = pad.pressed;
-  if (!Linked(g, fighter)) {
-    // The base's reset reads the listener for an unlinked fighter; the script's words stand in
-    // for the pad's, so it is left alone, and a class's own reset runs with the words kept.
-    if (reset == &Fighter::ResetLinkedControlState) return;
-    reset(g, fighter);
-    pad.held = held;
-    pad.pressed = pressed;
-    return;
-  }
   const uint32_t frame = GameStateView(g).stageFrames;
   ResetSeen& seen = ResetsSeen()[fighter];
   const int32_t command = SlotCommandOf(g, fighter);
@@ -704,6 +717,10 @@ std::vector<FighterStandIn> PlayImageFighterStandIns() {
   (std::make_index_sequence<std::size(kStanceSlots)>());
   out.push_back({nullptr, Fighter::kSlotBeforeThink, Host<&PlayImageBeforeThink>(),
                  "the reset before each think"});
+  for (const char* cls : kSpecialGateClasses) {
+    out.push_back(
+        {cls, kind_slot::kCheckActionGate, Host<&PlayImageSpecialAllowed>(), "the special's gate"});
+  }
   out.push_back(
       {nullptr, stage_fighter::kSlotPose, Host<&PlayImageOrder>(), "the scripts' orders"});
   out.push_back({nullptr, stage_fighter::kSlotMoveTo, Host<&PlayImageMoveTo>(),

@@ -484,16 +484,19 @@ constexpr ClassSlot kFighterStepSlots[] = {
 // its own table and those derived from it): their tables hold the base class's routines wherever
 // they do not replace them. (Kind 54's class declares kind 2's rows itself: kind 2's table is laid
 // out at run time, so the image's words of its routines are bound through kind 54's own rows.)
+// Kinds 19 to 21 declare kind 15's rows themselves: they take only the play image's words of
+// kind 15's class here.
 struct ClassBase {
   const char* name;
   const char* base;
+  bool declaresBaseRows = false;
 };
 constexpr ClassBase kFighterClassBases[] = {
-    {"FighterKind13", "FighterKind01"}, {"FighterKind24", "FighterKind00"},
-    {"FighterKind28", "FighterKind27"}, {"FighterKind31", "FighterKind30"},
-    {"FighterKind34", "FighterKind06"}, {"FighterKind53", "FighterKind47"},
-    {"FighterKind19", "FighterKind15"}, {"FighterKind20", "FighterKind15"},
-    {"FighterKind21", "FighterKind15"},
+    {"FighterKind13", "FighterKind01"},       {"FighterKind24", "FighterKind00"},
+    {"FighterKind28", "FighterKind27"},       {"FighterKind31", "FighterKind30"},
+    {"FighterKind34", "FighterKind06"},       {"FighterKind53", "FighterKind47"},
+    {"FighterKind19", "FighterKind15", true}, {"FighterKind20", "FighterKind15", true},
+    {"FighterKind21", "FighterKind15", true},
 };
 
 const rex::ClassTable* FindClass(std::span<const rex::ClassTable* const> tables,
@@ -521,7 +524,8 @@ void CollectFighterSlots(std::span<const rex::ClassTable* const> tables, std::st
     if (b.name != name) continue;
     const rex::ClassTable* base = FindClass(tables, b.base);
     if (!base) continue;
-    for (const rex::SlotRow& row : base->rows) {
+    for (const rex::SlotRow& row :
+         b.declaresBaseRows ? std::span<const rex::SlotRow>{} : base->rows) {
       const auto word = planted.find(base->image + 4 * row.slot);
       out.emplace(row.slot, base->laid_out_at_run_time() || word == planted.end() ? RowWord(row)
                                                                                   : word->second);

@@ -11,6 +11,7 @@
 
 #include "fighters/kind15/fighter_kind15.h"
 #include "fighters/kind_shapes/kind_classes.h"
+#include "fighters/kind_shapes/kind_starts.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
@@ -115,17 +116,22 @@ struct FighterKind21 {
 static_assert(sizeof(FighterKind19) == 2020 && sizeof(FighterKind20) == 2020 &&
               sizeof(FighterKind21) == 2020);
 
-// The image's tables name every routine at its own address; the set-up (16) is the init, as for
-// kind 15.
-inline constexpr rex::SlotRow kFighterKind19Slots[] = {
-    QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind19::InitAddress),
-};
-inline constexpr rex::SlotRow kFighterKind20Slots[] = {
-    QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind20::InitAddress),
-};
-inline constexpr rex::SlotRow kFighterKind21Slots[] = {
-    QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind21::InitAddress),
-};
+// The image's tables name every routine at its own address: kind 15's rows wherever the class does
+// not replace them (the special-move request, 120, which the controllers of this family arm their
+// specials through), over which each class answers the set-up (16) with its own init, as kind 15
+// does with its.
+inline constexpr auto kFighterKind19Slots =
+    OverBaseRows(std::to_array<rex::SlotRow>(
+                     {QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind19::InitAddress)}),
+                 std::to_array(kFighterKind15Slots));
+inline constexpr auto kFighterKind20Slots =
+    OverBaseRows(std::to_array<rex::SlotRow>(
+                     {QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind20::InitAddress)}),
+                 std::to_array(kFighterKind15Slots));
+inline constexpr auto kFighterKind21Slots =
+    OverBaseRows(std::to_array<rex::SlotRow>(
+                     {QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind21::InitAddress)}),
+                 std::to_array(kFighterKind15Slots));
 inline constexpr rex::ClassTable kFighterKind19Class{
     .name = "FighterKind19", .image = FighterKind19::kVTable, .rows = kFighterKind19Slots};
 inline constexpr rex::ClassTable kFighterKind20Class{
