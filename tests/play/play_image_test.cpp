@@ -88,6 +88,7 @@
 #include "ui/panels/extras_panels.h"
 #include "ui/panels/join_panel.h"
 #include "ui/panels/lobby_lists.h"
+#include "ui/panels/lobby_option_menus.h"
 #include "ui/panels/online_panels.h"
 #include "ui/widgets/widget.h"
 #include "ui/widgets/widget_constants.h"
@@ -276,7 +277,8 @@ std::vector<QueuedText> QueuedOnPrimaryText(rex::Guest g, rex::GuestAddr menu) {
 // The lists draw their entries through their class's table as the program binds it: the plain
 // menu of the system flow and the scenes, and the front-end's main menu, Active, queue the text of
 // every entry that has one, the main menu its setting's value (the display mode's name) too, and
-// the cursor bar stands on the selected row when it is drawn.
+// the cursor bar stands on the selected row when it is drawn; the session set-up menus add the
+// selected row's help line.
 TEST(PlayImage, TheMenusDrawnThroughTheirTablesQueueEveryEntryAndEverySelectableRowsValue) {
   PlayGame game;
   game.Start();
@@ -343,6 +345,35 @@ TEST(PlayImage, TheMenusDrawnThroughTheirTablesQueueEveryEntryAndEverySelectable
   const size_t setting = MainMenuWidget::kSettingEntry;
   EXPECT_EQ(drawn[setting].y, drawn[setting + 2].y) << "the value on its row";
   EXPECT_EQ(g.ref<Widget>(main).cursorBar.rectangle.position.y, drawn[setting + 2].y);
+
+  // Both forms of the session set-up menu draw the selected row's help line and the profile line
+  // under their entries.
+  texts.Map(4, 67, 1, u"profile ");
+  for (const rex::ClassTable* form : {&kSessionSetupMenuClass, &kSessionSetupMenuLongClass}) {
+    SCOPED_TRACE(form->name);
+    const rex::GuestAddr menu = game.heap().Alloc(sizeof(SessionSetupMenuLong));
+    MenuWidget::Construct(g, menu);
+    g.set_u32(menu, rex::ClassTableAddress(g, *form));
+    {
+      WorkItem item(g);
+      item.Kind(kTextItemSelectable);
+      for (const char16_t* row : {u"new", u"options"}) {
+        item.SetText(texts.Wide(row));
+        item.SetHelp(texts.Wide(std::u16string(u"about ") + row));
+        item.AppendTo(menu);
+      }
+    }
+    ListWidgetRebuildLayout(g, menu);
+    g.ref<Widget>(menu).state.current = kWidgetActive;
+    g.ref<Widget>(menu).selectedIndex = 1;
+    rex::CallVirtual<void>(g, menu, Widget::kSlotDraw);
+    const std::vector<std::u16string> shown = texts_of(QueuedOnPrimaryText(g, menu));
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0], u"new");
+    EXPECT_EQ(shown[1], u"options");
+    EXPECT_EQ(shown[2], u"about options");
+    EXPECT_EQ(shown[3].substr(0, 9), u"profile 0");
+  }
 }
 
 // The stages the area task plays ask their tables' slots 14 and 15 for their area list and its
