@@ -2,15 +2,20 @@
 // declarations, words no declaration names left 0; the start-up finding the font and the language
 // pack, the initialisers run and the sound ready, and the game's own path when a run leaves a file
 // out.
+#include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "core/files/resource_set.h"
+#include "core/flow/system_flow.h"
 #include "core/graphics/graphics_object.h"
 #include "core/handles/handle.h"
 #include "core/input/input.h"
 #include "core/input/input_listener.h"
 #include "core/input/sequence_records.h"
 #include "core/packs/resource_pack.h"
+#include "core/packs/text_getter_rows.h"
 #include "core/packs/text_lookup.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
@@ -19,7 +24,9 @@
 #include "core/scenes/scene.h"
 #include "core/sound/sound_globals.h"
 #include "core/sprites/sprite_object_a.h"
+#include "core/system/platform_services.h"
 #include "core/text/font_table.h"
+#include "core/text/text_object.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
 #include "fighters/kind00/fighter_kind00.h"
@@ -74,11 +81,15 @@
 #include "tests/play/support/play_fighter_stand_ins.h"
 #include "tests/play/support/play_game.h"
 #include "tests/support/class_table_words.h"
+#include "ui/menu_pages/main_menu_widget.h"
+#include "ui/menus/menu_items.h"
 #include "ui/menus/menu_widget.h"
 #include "ui/menus/save_data_panel.h"
+#include "ui/option_pages/option_pages_constants.h"
 #include "ui/panels/extras_panels.h"
 #include "ui/panels/join_panel.h"
 #include "ui/panels/lobby_lists.h"
+#include "ui/panels/lobby_option_menus.h"
 #include "ui/panels/online_panels.h"
 #include "ui/widgets/widget.h"
 #include "ui/widgets/widget_constants.h"
@@ -201,6 +212,169 @@ TEST(PlayImage, TheWidgetFamilysTablesHoldTheirBasesWordsTheyDoNotAnswerThemselv
   EXPECT_NE(word(SaveDataPanel::kVTable, Widget::kSlotUpdateActive),
             word(MenuWidget::kVTable, Widget::kSlotUpdateActive));
   EXPECT_EQ(word(JoinPanel::kVTable, Widget::kSlotOpen), 0u) << "past the widget's table";
+}
+
+// The texts of the menus' builders: the texts of a bank's id maps, through a string table of the
+// bank's own at the language the start-up chose, every other index of it empty.
+class MenuTexts {
+ public:
+  explicit MenuTexts(PlayGame& game) : game_(game), image_(game.g().base) {}
+  // Id i of `map` in `bank` reads prefix + i.
+  void Map(uint8_t bank, int16_t map, int32_t count, std::u16string_view prefix) {
+    const rex::GuestAddr strings = Strings(bank);
+    const rex::GuestAddr ids = game_.heap().Alloc(2 * uint32_t(count));
+    for (int32_t id = 0; id < count; ++id) {
+      const uint32_t index = next_++;
+      image_.U16(ids + 2 * uint32_t(id), uint16_t(index));
+      const std::u16string text = std::u16string(prefix) + char16_t(u'0' + id);
+      image_.U32(strings + 4 * index, Wide(text));
+    }
+    for (const TextGetter& t : text_getters::kTextGetters) {
+      if (t.bank == bank && t.map == map) image_.Words(t.record, {ids, uint32_t(count)});
+    }
+  }
+  rex::GuestAddr Wide(std::u16string_view text) {
+    const rex::GuestAddr at = game_.heap().Alloc(2 * uint32_t(text.size()) + 2);
+    image_.WideString(at, text);
+    return at;
+  }
+
+ private:
+  static constexpr uint32_t kStrings = 64;
+  rex::GuestAddr Strings(uint8_t bank) {
+    rex::GuestAddr& strings = banks_[bank];
+    if (strings == 0) {
+      strings = game_.heap().Alloc(4 * kStrings);
+      const rex::GuestAddr empty = Wide(u"");
+      for (uint32_t i = 0; i < kStrings; ++i) image_.U32(strings + 4 * i, empty);
+      const uint32_t language = game_.g().u32(kLanguageIndex);
+      image_.U32(kTextBankTable + kTextBankSize * bank + 4 * language, strings);
+    }
+    return strings;
+  }
+  PlayGame& game_;
+  ImageBuilder image_;
+  std::map<uint8_t, rex::GuestAddr> banks_;
+  uint32_t next_ = 1;
+};
+
+// What a menu's draw queued on its primary text: each string once (its shadow and outline copies
+// left out), with the row it stands on.
+struct QueuedText {
+  std::u16string text;
+  float y;
+};
+std::vector<QueuedText> QueuedOnPrimaryText(rex::Guest g, rex::GuestAddr menu) {
+  std::vector<QueuedText> out;
+  const TextObject& t = g.ref<Widget>(menu).primaryText;
+  for (rex::GuestAddr n = t.nodesBegin; n < t.nodesEnd; n += sizeof(TextNode)) {
+    const TextNode& node = g.ref<TextNode>(n);
+    if (node.offsetX != 0.0f || node.offsetY != 0.0f) continue;
+    out.push_back({stl::WString::Read(g, n + kTextNodeText), node.anchorY});
+  }
+  return out;
+}
+
+// The lists draw their entries through their class's table as the program binds it: the plain
+// menu of the system flow and the scenes, and the front-end's main menu, Active, queue the text of
+// every entry that has one, the main menu its setting's value (the display mode's name) too, and
+// the cursor bar stands on the selected row when it is drawn; the session set-up menus add the
+// selected row's help line.
+TEST(PlayImage, TheMenusDrawnThroughTheirTablesQueueEveryEntryAndEverySelectableRowsValue) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  MenuTexts texts(game);
+  const auto texts_of = [](const std::vector<QueuedText>& queued) {
+    std::vector<std::u16string> out;
+    for (const QueuedText& q : queued) out.push_back(q.text);
+    return out;
+  };
+
+  // The plain menu: a title, two selectable rows, a spacer, a greyed row and one without a text.
+  const rex::GuestAddr plain = game.heap().Alloc(sizeof(MenuWidget));
+  MenuWidget::Construct(g, plain);
+  g.set_u32(plain, rex::ClassTableAddress(g, kPlainMenuClass));
+  {
+    WorkItem item(g);
+    const struct {
+      int32_t kind;
+      std::u16string_view text;
+    } rows[] = {{kTextItemPlain, u"title"}, {kTextItemSelectable, u"first"},
+                {kTextItemSpacer, u""},     {kTextItemGreyed, u"greyed"},
+                {kTextItemSelectable, u""}, {kTextItemSelectable, u"last"}};
+    for (const auto& row : rows) {
+      item.Kind(row.kind);
+      item.SetText(texts.Wide(row.text));
+      item.AppendTo(plain);
+    }
+  }
+  ListWidgetRebuildLayout(g, plain);
+  g.ref<Widget>(plain).state.current = kWidgetActive;
+  g.ref<Widget>(plain).selectedIndex = 1;  // the greyed row
+  rex::CallVirtual<void>(g, plain, Widget::kSlotDraw);
+  const std::vector<QueuedText> queued = QueuedOnPrimaryText(g, plain);
+  EXPECT_EQ(texts_of(queued),
+            (std::vector<std::u16string>{u"title", u"first", u"greyed", u"last"}));
+  ASSERT_EQ(queued.size(), 4u);
+  EXPECT_EQ(g.ref<Widget>(plain).cursorBar.rectangle.position.y, queued[2].y);
+
+  // The main menu as the front-end scene builds it: eleven selectable entries, the display mode
+  // setting the one with a value column.
+  texts.Map(0, 1, MainMenuWidget::kEntries, u"entry ");
+  texts.Map(1, 1, MainMenuWidget::kEntries, u"help ");
+  texts.Map(0, 12, 3, u"mode ");
+  ImageBuilder image(g.base);
+  image.WideString(ui::kLeftMarkerText, u"<");
+  image.WideString(ui::kRightMarkerText, u">");
+  SettingsView(g).displayMode = 2;  // the highest mode: a marker to the left only
+  const rex::GuestAddr main = game.heap().Alloc(sizeof(MainMenuWidget));
+  MainMenuWidget::Construct(g, main);
+  MainMenuWidget::BuildEntries(g, main);
+  g.ref<Widget>(main).state.current = kWidgetActive;
+  g.ref<Widget>(main).selectedIndex = MainMenuWidget::kSettingEntry;
+  rex::CallVirtual<void>(g, main, Widget::kSlotDraw);
+  const std::vector<QueuedText> drawn = QueuedOnPrimaryText(g, main);
+  std::vector<std::u16string> expected;
+  for (int32_t i = 0; i < MainMenuWidget::kEntries; ++i) {
+    // The setting's value and its marker are queued before its label.
+    if (i == MainMenuWidget::kSettingEntry) expected.insert(expected.end(), {u"mode 2", u"<"});
+    expected.push_back(u"entry " + std::u16string(1, char16_t(u'0' + i)));
+  }
+  EXPECT_EQ(texts_of(drawn), expected);
+  ASSERT_EQ(drawn.size(), expected.size());
+  const size_t setting = MainMenuWidget::kSettingEntry;
+  EXPECT_EQ(drawn[setting].y, drawn[setting + 2].y) << "the value on its row";
+  EXPECT_EQ(g.ref<Widget>(main).cursorBar.rectangle.position.y, drawn[setting + 2].y);
+
+  // Both forms of the session set-up menu draw the selected row's help line and the profile line
+  // under their entries.
+  texts.Map(4, 67, 1, u"profile ");
+  for (const rex::ClassTable* form : {&kSessionSetupMenuClass, &kSessionSetupMenuLongClass}) {
+    SCOPED_TRACE(form->name);
+    const rex::GuestAddr menu = game.heap().Alloc(sizeof(SessionSetupMenuLong));
+    MenuWidget::Construct(g, menu);
+    g.set_u32(menu, rex::ClassTableAddress(g, *form));
+    {
+      WorkItem item(g);
+      item.Kind(kTextItemSelectable);
+      for (const char16_t* row : {u"new", u"options"}) {
+        item.SetText(texts.Wide(row));
+        item.SetHelp(texts.Wide(std::u16string(u"about ") + row));
+        item.AppendTo(menu);
+      }
+    }
+    ListWidgetRebuildLayout(g, menu);
+    g.ref<Widget>(menu).state.current = kWidgetActive;
+    g.ref<Widget>(menu).selectedIndex = 1;
+    rex::CallVirtual<void>(g, menu, Widget::kSlotDraw);
+    const std::vector<std::u16string> shown = texts_of(QueuedOnPrimaryText(g, menu));
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0], u"new");
+    EXPECT_EQ(shown[1], u"options");
+    EXPECT_EQ(shown[2], u"about options");
+    EXPECT_EQ(shown[3].substr(0, 9), u"profile 0");
+  }
 }
 
 // The stages the area task plays ask their tables' slots 14 and 15 for their area list and its

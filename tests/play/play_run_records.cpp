@@ -53,14 +53,18 @@ constexpr EmptySlotFamily kEmptySlotFamilies[] = {
     // 0 and those fighters' pattern moves never start.
     {"SequenceTimerVariant*", Slots({0}),
      "the sequence timers' pattern machines (entry 0 of their tables) are image data"},
-    // The plain menu's hooks that its base and its subclasses answer and no table gives the menu
-    // itself: its activation hook, its other input, its cursor wrap, its row colour, value columns
-    // and draw hooks; the Hud pages', the panels' and the dialog view's update and state hooks
-    // likewise.
-    {"EntryPickerPanel FighterPickerPanel HudNoticeChoicePage HudOptionPage JoinPanel "
-     "LobbyMenuPanelA MainMenuWidget MenuWidget PageCounterPanel PlainMenu PlayerListOptionsMenu "
-     "SessionSetupMenuLong SettingsList SoundTestPanel SystemDialogView UiSpritePair", 0,
+    // The plain menu's hooks that its subclasses answer and no table gives the menu itself: its
+    // activation hook (slot 10), its other input (17), and the draw hooks after its entries: the
+    // description step (22), the last hook (23) and the header (26). The lists that do not answer
+    // them read them from the plain menu's table. The join panel's activation hook, the dialog
+    // view's last draw hook and the backdrop pair's off-screen question likewise.
+    {"EntryPickerPanel FighterPickerPanel HudNoticeChoicePage HudOptionPage LobbyMenuPanelA "
+     "MainMenuWidget MenuWidget PageCounterPanel PlainMenu PlayerListOptionsMenu "
+     "SessionSetupMenuLong SettingsList SoundTestPanel", Slots({10, 17, 22, 23, 26}),
      "menu and panel hooks no table places"},
+    {"JoinPanel", Slots({10}), "menu and panel hooks no table places"},
+    {"SystemDialogView", Slots({23}), "menu and panel hooks no table places"},
+    {"UiSpritePair", Slots({13}), "menu and panel hooks no table places"},
     // RegisterDrawable asks every drawable whether it joins pass list 0 or 1 (slots 3 and 4);
     // these classes' tables name no routine for the questions, so they answer 0: in neither pass.
     {"DisplayObject# FighterSetupPanel GraphicsObjectBandStrip GraphicsObjectFixedRect "

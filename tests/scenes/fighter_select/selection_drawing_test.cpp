@@ -628,6 +628,24 @@ TEST_F(SelectionBanner, RowBitsBeatValueBitsAndBothRowsStepRound) {
   EXPECT_EQ(IsSecondOptionAllowed(g(), 0, 3), 0u);
 }
 
+// The banner's highlight is set up a line high and collapsed when the banner comes up; the
+// banner's frames grow it back, so it is drawn a line high.
+TEST_F(SelectionBanner, TheHighlightsBarGrowsBackToALineHighOnceTheBannerComesUp) {
+  image().F32(addr::kCoordLow, 0.0f);
+  const GuestAddr caption = AddrOf(banner_, &ReadyBanner::caption);
+  const float line = FontGetLineHeight(g(), caption) * g().ref<TextObject>(caption).scaleY;
+  ASSERT_GT(line, 0.0f);
+  B().shown = 1;
+  B().state.current = 0;  // comes up in the next frame
+  Step(0);
+  ASSERT_EQ(B().state.changed, 1);
+  for (int frame = 0; frame < 30; ++frame) Step(0);
+  NewFrame();
+  ReadyBanner::Display(g(), banner_);
+  const QuadSpriteA& bar = B().highlight.cursorBar;
+  EXPECT_GT(float(bar.vertex[2].y) - float(bar.vertex[0].y), 0.9f * line);
+}
+
 TEST_F(SelectionBanner, WithoutAPadNothingChangesButTheSlideStillFades) {
   image().F32(kSweepStep, 0.25f);
   image().F32(0x82000DC0, 0.0f);

@@ -4,9 +4,9 @@
 
 #include "core/image_constants.h"
 #include "scenes/fighter_select/selection_panel_input.h"
+#include "tests/core/support/text_draw_fixture.h"
 #include "tests/scenes/support/selection_fixture.h"
 #include "ui/widgets/widget.h"
-#include "world/display/display_object.h"
 
 namespace qf::test {
 namespace {
@@ -287,19 +287,45 @@ TEST_F(FighterSettings, TheEntryPutsTheHighlightOnTheRowModesTwoAndThreeOnRowOne
     Panel().sweep = 0.7f;
     Panel().viewWord = 1;
     EnterPanel(panel_, 2);
-    auto& highlight = g().ref<DisplayObject>(AddrOf(panel_, &SelectionPanel::highlight));
-    highlight.position.x = 9.0f;
+    Panel().highlight.cursorBar.rectangle.scale.y = 0.5f;
     EXPECT_EQ(RunPanel(panel_), 1u);
     EXPECT_EQ(Panel().viewWord, 0);
     EXPECT_EQ(Panel().sweep, 0.0f);
     const int32_t row = mode == 1 ? 2 : 1;
     EXPECT_EQ(Panel().settingsRow, row);
-    EXPECT_EQ(highlight.position.x, 0.0f) << "the highlight's element x at the image's zero";
+    EXPECT_EQ(Panel().highlight.cursorBar.rectangle.scale.y, 0.0f)
+        << "the bar collapsed to the image's zero";
     const Vec2& at = Panel().highlight.cursorBar.rectangle.position;
     EXPECT_EQ(at.x, Panel().x);
     EXPECT_EQ(at.y, float(Panel().y) + 10.0f * float(row + 1));
     EXPECT_EQ(Panel().highlight.cursorBar.header.layer, 5u);
   }
+}
+
+// The highlight's bar is set up a line high and collapsed onto its row; the panel's frames grow it
+// back, so it is drawn a line high until a row move collapses it again.
+TEST_F(FighterSettings, TheHighlightsBarGrowsBackToALineHighAfterItsSetUpAndEachMove) {
+  InstallTestFont(g(), image(), [this](uint32_t n) { return Alloc(n); });
+  image().F32(addr::kCoordLow, 0.0f);
+  Panel().texts[SelectionPanel::kLabelText].scaleY = 1.0f;
+  const GuestAddr highlight = AddrOf(panel_, &SelectionPanel::highlight);
+  const auto drawnHeight = [&] {
+    rex::CallVirtual<void>(g(), highlight, UiSpriteTriple::kSlotDraw);
+    const QuadSpriteA& bar = Panel().highlight.cursorBar;
+    return float(bar.vertex[2].y) - float(bar.vertex[0].y);
+  };
+  const float line =
+      FontGetLineHeight(g(), AddrOf(panel_, &SelectionPanel::texts) +
+                                 uint32_t(sizeof(TextObject)) * SelectionPanel::kLabelText);
+  ASSERT_GT(line, 0.0f);
+  EnterPanel(panel_, 2);
+  Update();
+  for (int frame = 0; frame < 30; ++frame) Update();
+  EXPECT_GT(drawnHeight(), 0.9f * line) << "grown back after the set-up";
+  Press(kDown);
+  EXPECT_EQ(drawnHeight(), 0.0f) << "collapsed by the move";
+  for (int frame = 0; frame < 30; ++frame) Update();
+  EXPECT_GT(drawnHeight(), 0.9f * line) << "grown back after the move";
 }
 
 TEST_F(FighterSettings, ABXOrBackGoBackToTheFighterChoice) {

@@ -23,7 +23,6 @@ constexpr uint8_t kCapFlag = 0x02;
 class StatPoints : public SelectionTest {
  protected:
   StatPoints() {
-    Fake(SetPrimaryVec2XAddress, [](rex::Guest) {});
     SetPad(0, 0);
     scene_ = NewScene(1);
     panel_ = AddPanel(scene_, 0);

@@ -329,7 +329,8 @@ uint32_t SelectionPanel::FighterSettingsState(Guest g, GuestAddr panel) {
 
 void SelectionPanel::PlaceSettingsCursor(Guest g, GuestAddr panel) {
   const GuestAddr highlight = Highlight(panel);
-  SetPrimaryVec2X(g, highlight, g.f32(addr::kCoordLow));
+  // The bar collapses onto the new row and grows back over the next frames.
+  UiSpriteTriple::SetBarScaleY(g, highlight, g.f32(addr::kCoordLow));
   const SelectionPanel& p = P(g, panel);
   const int32_t row = p.settingsRow;
   float y = p.y;

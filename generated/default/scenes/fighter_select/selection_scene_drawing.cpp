@@ -348,7 +348,7 @@ void ReadyBanner::Update(Guest g, GuestAddr banner) {
       ShowArenaPreview(g, banner, g.ref<ReadyBanner>(banner).selectedRow == 0 ? 1 : 0);
       const float zero = K(g, addr::kCoordLow);
       g.ref<ReadyBanner>(banner).slide = zero;
-      SetPrimaryVec2X(g, AddrOf(banner, &ReadyBanner::highlight), zero);
+      UiSpriteTriple::SetBarScaleY(g, AddrOf(banner, &ReadyBanner::highlight), zero);
     } else {
       const uint32_t pressed = GetControllingPlayerPressed(g, banner);
       if (pressed & kRowBits) {

@@ -275,7 +275,8 @@ void SelectionPanel::DealStatPointsEvenly(Guest g, GuestAddr panel) {
 
 void SelectionPanel::PlaceStatCursor(Guest g, GuestAddr panel) {
   const GuestAddr highlight = AddrOf(panel, &SelectionPanel::highlight);
-  SetPrimaryVec2X(g, highlight, g.f32(addr::kCoordLow));
+  // The bar collapses onto the new row and grows back over the next frames.
+  UiSpriteTriple::SetBarScaleY(g, highlight, g.f32(addr::kCoordLow));
   const SelectionPanel& p = P(g, panel);
   const int32_t row = p.statRow;
   float y = p.y;

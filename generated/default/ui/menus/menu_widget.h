@@ -68,9 +68,14 @@ struct MenuWidget {
   static uint32_t CanSelect(Guest g, GuestAddr menu, int32_t position);
   static uint32_t CursorWraps(Guest g, GuestAddr menu);
 
+  // The entry drawing of every list (DrawEntries). Chosen (the widget core leaves the hooks'
+  // contents open): the first draw hook, which runs before the cursor bar's (DrawActiveHook3), so
+  // the bar is drawn on the row the entries placed it on in the same frame.
+  static constexpr uint32_t kSlotDrawEntries = Widget::kSlotDrawActiveHook1;
   // The description step of the menus that note the row under the cursor (the storage and hint
-  // note menus, the sound test). Chosen (the widget core leaves the hooks' contents open): the
-  // draw hook after the header, whose plain version is ListWidgetDrawSelectedHelp.
+  // note menus, the sound test, the session set-up menus' help line). Chosen (the widget core
+  // leaves the hooks' contents open): the draw hook after the header, whose plain version is
+  // ListWidgetDrawSelectedHelp.
   static constexpr uint32_t kSlotDrawDescription = Widget::kSlotDrawActiveHook2;
 };
 

@@ -56,7 +56,8 @@ struct SessionSetupMenu {
   // Slot 10 of both forms: row 0 continues the saved session, with its summary as the help
   // line, or shows unavailable (the cursor moved off it) when none is saved.
   static void OnOpen(Guest g, GuestAddr menu);
-  // Both forms: the selected row's help line and the line naming the selected profile.
+  // The description step of both forms: the selected row's help line and the line naming the
+  // selected profile.
   static void DrawHelpLine(Guest g, GuestAddr menu);
 };
 static_assert(offsetof(SessionSetupMenu, valueWidths) == 1716);
@@ -132,6 +133,7 @@ inline constexpr rex::SlotRow kSessionSetupMenuSlots[] = {
     QF_SLOT(Widget::kSlotPollAccept, SessionSetupMenu::PollConfirm),
     QF_SLOT(Widget::kSlotOnActivated, SessionSetupMenu::OnOpen),
     QF_SLOT(Widget::kSlotHandleOtherInput, SessionSetupMenu::HandleSideInput),
+    QF_SLOT(MenuWidget::kSlotDrawDescription, SessionSetupMenu::DrawHelpLine),
     QF_SLOT(Widget::kSlotDrawRowValue, SessionSetupMenu::DrawItemValue),
 };
 inline constexpr rex::SlotRow kPlayerCountMenuSlots[] = {
@@ -146,6 +148,7 @@ inline constexpr rex::SlotRow kSessionSetupMenuLongSlots[] = {
     QF_SLOT(Widget::kSlotOnActivated, SessionSetupMenu::OnOpen),
     QF_SLOT(Widget::kSlotHandleOtherInput, SessionSetupMenuLong::HandleSideInput),
     QF_SLOT(Widget::kSlotCanSelect, SessionSetupMenuLong::IsSelectable),
+    QF_SLOT(MenuWidget::kSlotDrawDescription, SessionSetupMenu::DrawHelpLine),
     QF_SLOT(Widget::kSlotDrawRowValue, SessionSetupMenuLong::DrawItemValue),
 };
 inline constexpr rex::SlotRow kLobbyGameOptionsMenuSlots[] = {
