@@ -291,7 +291,32 @@ namespace qf {
   return x + area + started;
 }
 }  // namespace qf
-int main(int argc, char**) { return qf::Run(argc); }
+namespace qf {
+int Case0();
+int Case1();
+int Case2();
+int Case3();
+int Case4();
+int Case5();
+int Case6();
+int Case7();
+// A jump table's entries name their routine's own code, however far into the table.
+[[gnu::noinline]] int Dispatch(int x) {
+  switch (x) {
+    case 0: return Case0();
+    case 1: return Case1();
+    case 2: return Case2();
+    case 3: return Case3();
+    case 4: return Case4();
+    case 5: return Case5();
+    case 6: return Case6();
+    case 7: return Case7();
+    default: return 0;
+  }
+}
+int PlantedAfterTable(int x) { return x * 5 + 3; }
+}  // namespace qf
+int main(int argc, char**) { return qf::Run(argc) + qf::Dispatch(argc); }
 """
 PLANTED_LIBRARY = """
 namespace qf {
@@ -318,12 +343,21 @@ int Picked(int x) { return kSteps[x & 1](x); }
 int Even(int x) { return x / 2; }
 int Odd(int x) { return x * 3 + 1; }
 const Step kSteps[] = {Even, Odd};
+int Case0() { return 10; }
+int Case1() { return 11; }
+int Case2() { return 12; }
+int Case3() { return 13; }
+int Case4() { return 14; }
+int Case5() { return 15; }
+int Case6() { return 16; }
+int Case7() { return 17; }
 }  // namespace qf
 """
 PLANTED_MEMBER = "namespace qf { int NotLinked(int x) { return x + 8; } }\n"
-PLANTED_LEFT_OUT = {"qf::Planted", "qf::Unmade::Area", "qf::Unmade::~Unmade", "qf::NotLinked"}
+PLANTED_LEFT_OUT = {"qf::Planted", "qf::Unmade::Area", "qf::Unmade::~Unmade", "qf::NotLinked", "qf::PlantedAfterTable"}
 PLANTED_REACHED = {"qf::Target", "qf::ByPointer", "qf::Apply", "qf::AtStart", "qf::Picked", "qf::Even",
-                   "qf::Odd", "qf::Shape::Area", "qf::Shape::~Shape", "qf::Run"}
+                   "qf::Odd", "qf::Shape::Area", "qf::Shape::~Shape", "qf::Run", "qf::Dispatch"} | {
+                       f"qf::Case{i}" for i in range(8)}
 
 
 def check_planted(cxx, ar, objdump, cxxfilt):
@@ -350,13 +384,11 @@ def check_planted(cxx, ar, objdump, cxxfilt):
         for node, symbols in graph.routines(program_index):
             if not live[node]:
                 program_dead.update(demangle(symbols, cxxfilt).values())
+    found |= program_dead
     findings = [f"planted: {name} is reached, but nothing reached calls or names it"
                 for name in sorted(PLANTED_LEFT_OUT - found)]
     findings += [f"planted: {name} is not reached, but the program calls or names it"
-                 for name in sorted((PLANTED_REACHED & found) | (PLANTED_REACHED & program_dead))]
-    findings += [f"planted: {name} is left out" for name in sorted(found - PLANTED_LEFT_OUT - PLANTED_REACHED)]
-    findings += [f"planted: {name} of the program is not reached" for name in sorted(program_dead)
-                 if name not in PLANTED_REACHED]
+                 for name in sorted(found - PLANTED_LEFT_OUT)]
     return findings
 
 
