@@ -97,22 +97,20 @@ def _lookup(starts, offset):
 def analyse_object(name, data, listing):
     """One object's nodes and edges, independent of the other files (run in a worker).
 
-    Returns a dict: `nodes` [(section, start, end, [symbol, ...])], `defs` [(symbol, bind,
-    node or None, is_routine)], `edges` [(node, target)] with a target ("n", node) of this file or
-    ("s", symbol) resolved later, `roots` [node], `groups` [(signature, [section, ...])],
-    `sections` {index: (name, node, ...)} of the allocated sections."""
+    Returns a dict: `nodes` [(section, start, end, [symbol, ...])], `defs` [(symbol, bind, node
+    or None)] of the symbols it defines for other files, `edges` [(node, target)] with a target
+    ("n", node) of this file or ("s", symbol) that the link resolves, `roots` [node], `groups`
+    [(signature, [section, ...])] of its COMDAT groups and `sections` {index: (name, (first node,
+    end node), is code)} of its allocated sections."""
     elf = Elf(data)
     secs = elf.sections
     symbols = elf.symbols()
-    groups, grouped = [], {}
+    groups = []
     for index, s in enumerate(secs):
         if s[1] == SHT_GROUP:
             words = struct.unpack(f"<{s[5] // 4}I", elf.contents(index))
             if words and words[0] & GRP_COMDAT:
-                members = list(words[1:])
-                groups.append((symbols[s[7]][0], members))
-                for m in members:
-                    grouped[m] = len(groups) - 1
+                groups.append((symbols[s[7]][0], list(words[1:])))
     # Call frame information names every routine but keeps none: the linker keeps a routine's
     # frame information for the routine, not the routine for it.
     alloc = {i for i, s in enumerate(secs) if s[2] & SHF_ALLOC and s[1] not in (SHT_GROUP, SHT_RELA, SHT_REL)
@@ -138,8 +136,9 @@ def analyse_object(name, data, listing):
         if shndx in ranges and kind not in (STT_SECTION, STT_FILE) and size > 0:
             ranges[shndx].append((value, value + size, sym_name))
 
-    # Every place of this file an edge points at: the pieces of unnamed data split there.
-    pending = []  # (section, place, target) with a target (section, offset) or ("s", symbol)
+    # What each place refers to: (section, place, target) with a target (section, offset) of this
+    # file, ("table", section, offset) for data relative to its place, or ("s", symbol).
+    pending = []
     for shndx, rows in relocs.items():
         for place, info, addend in rows:
             sym = info >> 32
@@ -164,6 +163,7 @@ def analyse_object(name, data, listing):
         for place, target in rows:
             pending.append((shndx, place, (shndx, target)))
 
+    # Unnamed data is split where something points into it: a table, a constant block.
     split = {i: set() for i in alloc}
     for _, _, target in pending:
         if target[0] not in ("s", "table"):
@@ -175,7 +175,7 @@ def analyse_object(name, data, listing):
         named = sorted(ranges[shndx])
         pieces = []  # (start, end, names)
         for start, end, sym_name in named:
-            if pieces and start < pieces[-1][1] and pieces[-1][2] is not None:
+            if pieces and start < pieces[-1][1]:  # an alias, or a range inside another
                 last = pieces[-1]
                 pieces[-1] = (last[0], max(last[1], end), last[2] + [sym_name])
             else:
@@ -236,11 +236,7 @@ def analyse_object(name, data, listing):
         if bind == STB_LOCAL or shndx == SHN_UNDEF or kind == STT_FILE:
             continue
         node = node_at(shndx, value) if shndx in alloc else None
-        defs.append((sym_name, bind, node, kind in (STT_FUNC, STT_GNU_IFUNC)))
-    locals_ = []  # routines of internal linkage
-    for sym_name, bind, kind, shndx, value, size in symbols:
-        if bind == STB_LOCAL and kind in (STT_FUNC, STT_GNU_IFUNC) and shndx in alloc:
-            locals_.append(sym_name)
+        defs.append((sym_name, bind, node))
 
     roots = []
     for shndx in alloc:
@@ -248,9 +244,8 @@ def analyse_object(name, data, listing):
         if s[1] in KEPT_TYPES or KEPT_NAME.match(elf.section_names[shndx]) or s[2] & SHF_GNU_RETAIN:
             first, last = section_nodes[shndx]
             roots.extend(range(first, last))
-    sections = {i: (elf.section_names[i], section_nodes[i], grouped.get(i), i in code) for i in alloc}
-    return {"nodes": nodes, "defs": defs, "edges": edges, "roots": roots, "groups": groups,
-            "sections": sections, "locals": locals_}
+    sections = {i: (elf.section_names[i], section_nodes[i], i in code) for i in alloc}
+    return {"nodes": nodes, "defs": defs, "edges": edges, "roots": roots, "groups": groups, "sections": sections}
 
 
 def _end_of(starts, place, size):
@@ -405,7 +400,7 @@ class ProgramGraph:
         # COMDAT groups: the first file's copy is kept, the others' sections are gone.
         kept_groups, self.discarded = set(), set()
         for fi, f in enumerate(self.files):
-            for gi, (signature, members) in enumerate(f["groups"]):
+            for signature, members in f["groups"]:
                 if signature in kept_groups:
                     self.discarded.update((fi, m) for m in members)
                 else:
@@ -417,14 +412,14 @@ class ProgramGraph:
         self.node_count = total
         self.gone = [False] * total
         for fi, f in enumerate(self.files):
-            for shndx, (_, (first, last), _, _) in f["sections"].items():
+            for shndx, (_, (first, last), _) in f["sections"].items():
                 if (fi, shndx) in self.discarded:
                     for n in range(first, last):
                         self.gone[self.offsets[fi] + n] = True
         # Symbols: a strong definition over a weak one, else the first.
         self.symbols = {}
         for fi, f in enumerate(self.files):
-            for sym_name, bind, node, _ in f["defs"]:
+            for sym_name, bind, node in f["defs"]:
                 if node is not None and self.gone[self.offsets[fi] + node]:
                     continue
                 here = None if node is None else self.offsets[fi] + node
@@ -433,7 +428,7 @@ class ProgramGraph:
                     self.symbols[sym_name] = (here, bind)
         self.by_section_name = {}
         for fi, f in enumerate(self.files):
-            for shndx, (sec_name, (first, last), _, _) in f["sections"].items():
+            for shndx, (sec_name, (first, last), _) in f["sections"].items():
                 if C_IDENTIFIER.match(sec_name) and (fi, shndx) not in self.discarded:
                     self.by_section_name.setdefault(sec_name, []).extend(
                         range(self.offsets[fi] + first, self.offsets[fi] + last))
@@ -487,7 +482,7 @@ class ProgramGraph:
         """The nodes of the sections of file `fi` named `section_name` that the link keeps."""
         f = self.files[fi]
         out = []
-        for shndx, (sec_name, (first, last), _, _) in f["sections"].items():
+        for shndx, (sec_name, (first, last), _) in f["sections"].items():
             if sec_name == section_name and (fi, shndx) not in self.discarded:
                 out.extend(range(self.offsets[fi] + first, self.offsets[fi] + last))
         return out
@@ -497,7 +492,7 @@ class ProgramGraph:
         section the link keeps."""
         f = self.files[fi]
         out = []
-        for shndx, (sec_name, (first, last), _, is_code) in f["sections"].items():
+        for shndx, (sec_name, (first, last), is_code) in f["sections"].items():
             if not is_code or (fi, shndx) in self.discarded:
                 continue
             for n in range(first, last):
