@@ -22,6 +22,7 @@ decide whether they run, and a caller may have taken their code in, leaving the 
 unreached.
 """
 import argparse
+import mmap
 import os
 import re
 import subprocess
@@ -192,8 +193,8 @@ def demangle(symbols, cxxfilt):
 def member_routines(path, data):
     """(symbol, bind, internal) of each routine an object defines in its code."""
     if data is None:
-        with open(path, "rb") as f:
-            data = f.read()
+        with open(path, "rb") as f, mmap.mmap(f.fileno(), 0, access=mmap.ACCESS_READ) as mapped:
+            return member_routines(path, mapped)
     elf = program_reach.Elf(data)
     out = []
     for name, bind, kind, shndx, _, _ in elf.symbols():
