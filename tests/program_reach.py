@@ -28,7 +28,7 @@ SHT_NOTE, SHT_INIT_ARRAY, SHT_FINI_ARRAY, SHT_PREINIT_ARRAY = 7, 14, 15, 16
 SHF_ALLOC, SHF_EXECINSTR, SHF_GNU_RETAIN = 0x2, 0x4, 0x200000
 STT_SECTION, STT_FILE, STT_FUNC, STT_GNU_IFUNC = 3, 4, 2, 10
 STB_LOCAL, STB_GLOBAL, STB_WEAK = 0, 1, 2
-SHN_UNDEF, SHN_LORESERVE, SHN_XINDEX = 0, 0xFF00, 0xFFFF
+SHN_UNDEF, SHN_XINDEX = 0, 0xFFFF
 GRP_COMDAT = 1
 # x86-64 relocations whose value is relative to the place: the target is the symbol plus the
 # addend plus the distance from the place to the end of its instruction.
@@ -41,6 +41,9 @@ C_IDENTIFIER = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*$")
 INSN = re.compile(r"^ *([0-9a-f]+):\s")
 TARGET = re.compile(r"\b(?:0x)?([0-9a-f]+) <[^<>]*>$")
 SECTION_HEADER = re.compile(r"^Disassembly of section (.*):$")
+FILE_HEADER = re.compile(r"^(.*):\s+file format \S+$", re.M)
+# An archive member as the linker names it: <archive>(<member>).
+MEMBER = re.compile(r"^(?P<archive>[^()]+)\((?P<member>[^()]+)\)$")
 
 
 class Elf:
@@ -333,12 +336,6 @@ def read_archive(path):
     return members
 
 
-MEMBER = re.compile(r"^(?P<archive>[^()]+)\((?P<member>[^()]+)\)$")
-
-
-FILE_HEADER = re.compile(r"^(.*):\s+file format \S+$", re.M)
-
-
 def _load(batch):
     """The analyses of a batch of files, disassembled by one run of objdump."""
     batch, objdump = batch
@@ -370,6 +367,7 @@ class ProgramGraph:
         """`files`: [(name as the linker names it, path on disk or None, bytes or None)] in the
         order the linker took them."""
         self.names = [f[0] for f in files]
+        # Sixteen files to a run of the disassembler, whose start-up costs as much as a file.
         batches = [(files[i:i + 16], objdump) for i in range(0, len(files), 16)]
         workers = workers or min(8, os.cpu_count() or 1)
         with concurrent.futures.ProcessPoolExecutor(max_workers=workers) as pool:
