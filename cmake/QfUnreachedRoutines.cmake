@@ -1,12 +1,14 @@
-# The routines the program never reaches. The program's own code (the runtime, the platform
-# stand-ins, the game, the host and the function table) is compiled one section per routine and per
-# datum; the program itself links as before and keeps every section. A second link of the same
-# objects and libraries, in the same order and without debug information, drops with --gc-sections
-# every section that nothing reachable from the program's entry, its static initialisers and its
-# function table names, and writes what it dropped (--print-gc-sections) and every file and archive
-# member it linked (--trace) to unreached/link_report.txt in the build folder, which the tree check
-# tests/unreached_routines_test.py reads. Built with the tests, by GCC without the sanitizers and
-# linked with lld (whose report the check reads): the check's list is what that build leaves out.
+# The routines the program never reaches. A second link of the program's own objects and
+# libraries, in the same order and without debug information, writes every file and archive member
+# it linked (--trace) and the sections --gc-sections drops (--print-gc-sections) to
+# unreached/link_report.txt in the build folder. The objects are the program's, compiled as the
+# program is (one .text section per source), so the linker's sections are too coarse to tell one
+# routine from another; the tree check tests/unreached_routines_test.py reads the call graph from
+# those objects instead (tests/program_reach.py: each routine's relocations and, through objdump,
+# its calls inside its own section), from the program's entry, its static initialisers and what it
+# exports, and checks it against the sections the linker dropped. Built with the tests, by GCC
+# without the sanitizers and linked with lld (whose report the check reads): the check's list is
+# what that build leaves out.
 set(QF_UNREACHED_CHECK OFF)
 if(QF_BUILD_TESTS AND QF_FAST_LINK AND QF_HAVE_LLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU"
    AND NOT QF_SANITIZE AND NOT QF_SANITIZE_THREAD AND NOT QF_FUZZ)
@@ -14,14 +16,11 @@ if(QF_BUILD_TESTS AND QF_FAST_LINK AND QF_HAVE_LLD AND CMAKE_CXX_COMPILER_ID STR
 endif()
 
 if(QF_UNREACHED_CHECK)
-  set(QF_PROGRAM_LIBS rex_runtime qf_platform qf_game qf_host qf_function_table)
-  if(TARGET rex_ui)
-    list(APPEND QF_PROGRAM_LIBS rex_ui)
+  # llvm-objdump disassembles the program's objects several times faster than GNU objdump.
+  find_program(QF_UNREACHED_OBJDUMP NAMES llvm-objdump llvm-objdump-14 llvm-objdump-15 llvm-objdump-16)
+  if(NOT QF_UNREACHED_OBJDUMP)
+    set(QF_UNREACHED_OBJDUMP ${CMAKE_OBJDUMP})
   endif()
-  foreach(target ${QF_PROGRAM_LIBS} quillfang)
-    target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
-  endforeach()
-
   set(QF_UNREACHED_DIR ${PROJECT_BINARY_DIR}/unreached)
   set(QF_UNREACHED_REPORT ${QF_UNREACHED_DIR}/link_report.txt)
   file(MAKE_DIRECTORY ${QF_UNREACHED_DIR})

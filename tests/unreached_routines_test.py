@@ -1,15 +1,19 @@
 #!/usr/bin/env python3
 """Every routine of generated/ that the program never reaches is listed below with its reason.
 
-The build links the program's objects a second time, as the program links them, with one section
-per routine and --gc-sections (cmake/QfUnreachedRoutines.cmake): the linker drops every routine that
-nothing reached from the program's entry, its static initialisers and its function table (every
-routine with a guest address) calls or names, and an archive member of the game that nothing needs
-is not linked at all. The routines of the game's objects so left out are compared with UNREACHED: a
-routine that is left out and not listed fails ("not reached by the program"), and so does a listed
-routine that the program now reaches ("listed as unreached but the program reaches it").
+The build links the program's objects a second time, as the program links them, and writes what
+that link took (cmake/QfUnreachedRoutines.cmake). The objects are compiled as the program is, one
+code section per source, so the check reads the program's call graph from them routine by routine
+(program_reach.py): from the program's entry, its static initialisers, what it exports and its
+function table (every routine with a guest address), a routine is reached when a reached routine
+or datum calls or names it, and an archive member of the game that nothing needs is not linked at
+all. The graph is finer than the linker's sections, never wider: a section the linker dropped in
+which the graph reaches something fails the check. The routines of the game's objects not reached
+are compared with UNREACHED: a routine not reached and not listed fails ("not reached by the
+program"), and so does a listed routine that the program now reaches ("listed as unreached but the
+program reaches it").
 
-    unreached_routines_test.py --report R --archive A [--print]
+    unreached_routines_test.py --report R --program P --archive A [--objdump O] [--print]
 
 --print writes the routines left out today as rows of UNREACHED, each with its listed reason, the
 new ones last with "?" for their reason. A routine is named as c++filt names it, without its
@@ -18,10 +22,14 @@ decide whether they run, and a caller may have taken their code in, leaving the 
 unreached.
 """
 import argparse
+import mmap
 import os
 import re
 import subprocess
 import sys
+import tempfile
+
+import program_reach
 
 # The reasons, in the code's own words.
 NO_PAGE_TABLE = (
@@ -150,14 +158,10 @@ UNREACHED = {
 
 # lld's line for a dropped section: "removing unused section <file>:(<section>)".
 REMOVED = re.compile(r"^removing unused section (?P<file>.+?):\((?P<section>[^()]*)\)$")
-# A routine's section: .text.<symbol>, or a part of it (.text.unlikely.<symbol>, ...).
-TEXT_SECTION = re.compile(r"^\.text\.(?:(?:unlikely|hot|startup|exit)\.)?(?P<symbol>.+)$")
 # A symbol of the game's namespace (functions, member functions, their templates).
 GAME_SYMBOL = re.compile(r"^_ZN[KVRO]*2qf")
 # The compiler's clones of a routine (its cold part, specialised copies) stand for the routine.
 CLONE = re.compile(r"(?:\.(?:cold|isra|part|constprop|lto_priv|localalias)(?:\.\d+)?)+$")
-# An archive member as the linker names it: <archive>(<path>/qf_game.dir/<source>.o).
-MEMBER = re.compile(r"^(?P<archive>[^()]+)\((?P<member>[^()]+)\)$")
 
 
 def source_of(member):
@@ -177,66 +181,207 @@ def demangle(symbols, cxxfilt):
     return names
 
 
-def left_out(report_lines, symbols, archive, cxxfilt):
-    """The routines of the game's archive that the program's link leaves out, as {name: source}.
+def member_routines(path, data):
+    """(symbol, bind, internal) of each routine an object defines in its code."""
+    if data is None:
+        with open(path, "rb") as f, mmap.mmap(f.fileno(), 0, access=mmap.ACCESS_READ) as mapped:
+            return member_routines(path, mapped)
+    elf = program_reach.Elf(data)
+    out = []
+    for name, bind, kind, shndx, _, _ in elf.symbols():
+        if kind not in (program_reach.STT_FUNC, program_reach.STT_GNU_IFUNC) or not 0 < shndx < len(elf.sections):
+            continue
+        if elf.sections[shndx][2] & program_reach.SHF_EXECINSTR:
+            out.append((name, bind, bind == program_reach.STB_LOCAL))
+    return out
 
-    `symbols` holds (object path, kind, symbol) of the archive's members. lld names a member
-    <archive>(<member>); a member named by its own path is taken too."""
+
+def left_out(graph, live, archive, cxxfilt):
+    """The routines of the game's archive that the program never reaches, as {name: source}:
+    those of the members it links that nothing reached calls or names, and every routine of a
+    member it does not link."""
     base = os.path.basename(archive)
-    members = {path for path, _, _ in symbols}
-
-    def member_of(name):
-        m = MEMBER.match(name)
-        if m:
-            return m.group("member") if os.path.basename(m.group("archive")) == base else None
-        return name if name in members else None
-
-    loaded, removed = set(), []  # sources linked; (source, symbol) of the routines dropped
-    for line in report_lines:
-        m = REMOVED.match(line)
-        if m:
-            member = member_of(m.group("file"))
-            text = TEXT_SECTION.match(m.group("section"))
-            if member and text:
-                removed.append((source_of(member), CLONE.sub("", text.group("symbol"))))
+    members = program_reach.read_archive(archive)
+    loaded = {}  # source: file index in the graph
+    for fi, name in enumerate(graph.names):
+        m = program_reach.MEMBER.match(name)
+        if m and os.path.basename(m.group("archive")) == base:
+            loaded[source_of(m.group("member"))] = fi
+    routines = {source_of(member): member_routines(path, data) for member, (path, data) in members.items()}
+    local_symbols = {symbol for rows in routines.values() for symbol, _, internal in rows
+                     if internal and not CLONE.search(symbol)}  # a global routine's cold part is local
+    dead = []  # (source, symbol) of the linked routines not reached
+    for source, fi in loaded.items():
+        for node, symbols in graph.routines(fi):
+            if not live[node]:
+                dead.extend((source, CLONE.sub("", symbol)) for symbol in symbols)
+    dead_symbols = {symbol for _, symbol in dead}
+    weak_loaded = {symbol for source in loaded for symbol, bind, _ in routines.get(source, [])
+                   if bind == program_reach.STB_WEAK and symbol not in dead_symbols}
+    out = [(source, symbol) for source, symbol in dead if GAME_SYMBOL.match(symbol) and symbol not in local_symbols]
+    for source, rows in routines.items():
+        if source in loaded:
             continue
-        member = member_of(line.strip())
-        if member:
-            loaded.add(source_of(member))
-    removed_symbols = {symbol for _, symbol in removed}
-    local_symbols, weak_loaded = set(), set()
-    for path, kind, symbol in symbols:
-        if kind in "tw" and not CLONE.search(symbol):  # a global routine's cold part is local
-            local_symbols.add(symbol)
-        if source_of(path) in loaded and kind in "Ww" and symbol not in removed_symbols:
-            weak_loaded.add(symbol)
-    out = [(source, symbol) for source, symbol in removed
-           if GAME_SYMBOL.match(symbol) and symbol not in local_symbols]
-    for path, kind, symbol in symbols:
-        source = source_of(path)
-        if source in loaded or kind not in "TW" or not GAME_SYMBOL.match(symbol):
-            continue
-        symbol = CLONE.sub("", symbol)
-        if kind == "W" and symbol in weak_loaded:
-            continue  # a linked object's copy is kept
-        out.append((source, symbol))
+        for symbol, bind, internal in rows:
+            if internal or not GAME_SYMBOL.match(symbol):
+                continue
+            if bind == program_reach.STB_WEAK and symbol in weak_loaded:
+                continue  # a linked object's copy is kept
+            out.append((source, CLONE.sub("", symbol)))
     names = demangle(sorted({symbol for _, symbol in out}), cxxfilt)
     return {names[symbol]: source for source, symbol in out}
 
 
-def archive_symbols(nm, archive, link_dir):
-    """(object path, kind, symbol) of every symbol the archive's members define, each path as the
-    linker names a thin archive's member: relative to the folder the link runs in."""
-    out = subprocess.run([nm, "--defined-only", "-A", os.path.relpath(archive, link_dir)], cwd=link_dir,
-                         capture_output=True, text=True, check=True).stdout
-    rows = []
-    for line in out.splitlines():
-        parts = line.split()
-        if len(parts) < 3:
+def disagreements(graph, live, report_lines):
+    """The sections the linker dropped in which the graph reaches something: the graph is finer
+    than the linker's sections, never wider, so each is a fault of the graph."""
+    out = []
+    index = {name: fi for fi, name in enumerate(graph.names)}
+    for line in report_lines:
+        m = REMOVED.match(line)
+        if not m or m.group("file") not in index:
             continue
-        path = parts[0].rsplit(":", 2)[-2]  # <archive>:<member>:<address>
-        rows.append((path, parts[-2], parts[-1]))
-    return rows
+        if any(live[n] for n in graph.section_nodes(index[m.group("file")], m.group("section"))):
+            out.append(f"{m.group('file')}:({m.group('section')})")
+    return out
+
+
+# A small program, compiled as the program is, with one routine of each way to be reached and
+# to be left out: the check runs on it first and fails if the graph gets one wrong.
+PLANTED_PROGRAM = """
+namespace qf {
+int Target(int);
+int ByPointer(int);
+int Apply(int (*)(int), int);
+int AtStart();
+int Picked(int);
+struct Shape {
+  virtual ~Shape();
+  virtual int Area() const;
+};
+}  // namespace qf
+static int started = qf::AtStart();
+// Reached through a call inside this file's one code section, which needs no relocation.
+[[gnu::noinline]] static int Helper(int x) { return qf::Target(x) + 1; }
+// Reached through its address taken inside the same section.
+[[gnu::noinline]] static int Callback(int x) { return qf::ByPointer(x) * 3; }
+namespace qf {
+[[gnu::noinline]] int Run(int x) {
+  Shape* shape = new Shape;
+  int area = shape->Area();
+  delete shape;
+  switch (x) {  // a jump table
+    case 0: x += Helper(x); break;
+    case 1: x = Apply(Callback, x); break;
+    case 2: x *= 7; break;
+    case 3: x -= 11; break;
+    case 4: x ^= 5; break;
+    case 5: x += 13; break;
+    case 6: x *= 17; break;
+    default: x = Picked(x); break;
+  }
+  return x + area + started;
+}
+}  // namespace qf
+namespace qf {
+int Case0();
+int Case1();
+int Case2();
+int Case3();
+int Case4();
+int Case5();
+int Case6();
+int Case7();
+// A jump table's entries name their routine's own code, however far into the table.
+[[gnu::noinline]] int Dispatch(int x) {
+  switch (x) {
+    case 0: return Case0();
+    case 1: return Case1();
+    case 2: return Case2();
+    case 3: return Case3();
+    case 4: return Case4();
+    case 5: return Case5();
+    case 6: return Case6();
+    case 7: return Case7();
+    default: return 0;
+  }
+}
+int PlantedAfterTable(int x) { return x * 5 + 3; }
+}  // namespace qf
+int main(int argc, char**) { return qf::Run(argc) + qf::Dispatch(argc); }
+"""
+PLANTED_LIBRARY = """
+namespace qf {
+struct Shape {
+  virtual ~Shape();
+  virtual int Area() const;
+};
+struct Unmade {
+  virtual ~Unmade();
+  virtual int Area() const;
+};
+Shape::~Shape() = default;
+int Shape::Area() const { return 4; }
+Unmade::~Unmade() = default;
+int Unmade::Area() const { return 5; }
+int Target(int x) { return x + 2; }
+int ByPointer(int x) { return x - 1; }
+int Apply(int (*f)(int), int x) { return f(x); }
+int AtStart() { return 6; }
+int Planted(int x) { return x * 9; }
+using Step = int (*)(int);
+extern const Step kSteps[];
+int Picked(int x) { return kSteps[x & 1](x); }
+int Even(int x) { return x / 2; }
+int Odd(int x) { return x * 3 + 1; }
+const Step kSteps[] = {Even, Odd};
+int Case0() { return 10; }
+int Case1() { return 11; }
+int Case2() { return 12; }
+int Case3() { return 13; }
+int Case4() { return 14; }
+int Case5() { return 15; }
+int Case6() { return 16; }
+int Case7() { return 17; }
+}  // namespace qf
+"""
+PLANTED_MEMBER = "namespace qf { int NotLinked(int x) { return x + 8; } }\n"
+PLANTED_LEFT_OUT = {"qf::Planted", "qf::Unmade::Area", "qf::Unmade::~Unmade", "qf::NotLinked", "qf::PlantedAfterTable"}
+PLANTED_REACHED = {"qf::Target", "qf::ByPointer", "qf::Apply", "qf::AtStart", "qf::Picked", "qf::Even",
+                   "qf::Odd", "qf::Shape::Area", "qf::Shape::~Shape", "qf::Run", "qf::Dispatch"} | {
+                       f"qf::Case{i}" for i in range(8)}
+
+
+def check_planted(cxx, ar, objdump, cxxfilt):
+    """The findings of the check on the planted program: every planted routine left out, every
+    other one reached, and the linker's dropped sections kept by no reached node."""
+    with tempfile.TemporaryDirectory() as folder:
+        sources = {"program.cpp": PLANTED_PROGRAM, "library.cpp": PLANTED_LIBRARY, "member.cpp": PLANTED_MEMBER}
+        for name, text in sources.items():
+            with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
+                f.write(text)
+            subprocess.run([cxx, "-std=c++20", "-O2", "-g", "-fPIC", "-c", name, "-o", name + ".o"], cwd=folder,
+                           check=True)
+        subprocess.run([ar, "qcT", "libplanted.a", "library.cpp.o", "member.cpp.o"], cwd=folder, check=True)
+        link = subprocess.run([cxx, "-fuse-ld=lld", "-o", "planted", "program.cpp.o", "libplanted.a",
+                               "-Wl,--gc-sections", "-Wl,--print-gc-sections", "-Wl,--trace"], cwd=folder,
+                              capture_output=True, text=True, check=True)
+        lines = (link.stdout + link.stderr).splitlines()
+        graph = program_reach.ProgramGraph.from_trace(lines, folder, objdump, workers=1)
+        live = graph.reach("_start", program_reach.dynamic_symbols(os.path.join(folder, "planted")))
+        found = set(left_out(graph, live, os.path.join(folder, "libplanted.a"), cxxfilt))
+        found |= {f"qf::Run ({section})" for section in disagreements(graph, live, lines)}
+        program_index = graph.file_index("program.cpp.o")
+        program_dead = set()
+        for node, symbols in graph.routines(program_index):
+            if not live[node]:
+                program_dead.update(demangle(symbols, cxxfilt).values())
+    found |= program_dead
+    findings = [f"planted: {name} is reached, but nothing reached calls or names it"
+                for name in sorted(PLANTED_LEFT_OUT - found)]
+    findings += [f"planted: {name} is not reached, but the program calls or names it"
+                 for name in sorted(found - PLANTED_LEFT_OUT)]
+    return findings
 
 
 def main():
@@ -244,17 +389,37 @@ def main():
     parser.add_argument("--report", required=True, help="what the program's second link printed")
     parser.add_argument("--archive", required=True, help="the game's static library")
     parser.add_argument("--link-dir", help="the folder the link ran in (default: the report's folder's parent)")
-    parser.add_argument("--nm", default="nm")
+    parser.add_argument("--program", help="the second link's program (default: qf_unreached_link beside the report)")
+    parser.add_argument("--objdump", default="objdump", help="a disassembler with objdump's output (llvm-objdump is fastest)")
     parser.add_argument("--cxxfilt", default="c++filt")
+    parser.add_argument("--cxx", help="the compiler the program was built with: the check first runs on a planted program")
+    parser.add_argument("--ar", default="ar")
     parser.add_argument("--print", action="store_true", help="print today's rows of UNREACHED")
     args = parser.parse_args()
-    if not os.path.exists(args.report):
-        print(f"{args.report}: missing; build the target qf_unreached_link first")
-        return 1
+    program = args.program or os.path.join(os.path.dirname(os.path.abspath(args.report)), "qf_unreached_link")
+    for path in (args.report, program):
+        if not os.path.exists(path):
+            print(f"{path}: missing; build the target qf_unreached_link first")
+            return 1
+    if args.cxx and not args.print:
+        planted = check_planted(args.cxx, args.ar, args.objdump, args.cxxfilt)
+        if planted:
+            for finding in planted:
+                print(finding)
+            print(f"unreached routines: the check is wrong on the planted program ({len(planted)} finding(s))")
+            return 1
     with open(args.report, encoding="utf-8", errors="replace") as f:
         lines = f.read().splitlines()
     link_dir = args.link_dir or os.path.dirname(os.path.dirname(os.path.abspath(args.report)))
-    found = left_out(lines, archive_symbols(args.nm, args.archive, link_dir), args.archive, args.cxxfilt)
+    graph = program_reach.ProgramGraph.from_trace(lines, link_dir, args.objdump)
+    live = graph.reach("_start", program_reach.dynamic_symbols(program))
+    wrong = disagreements(graph, live, lines)
+    if wrong:
+        for section in wrong[:20]:
+            print(f"{section}: the linker drops this section but the call graph reaches into it")
+        print(f"unreached routines: the call graph reaches into {len(wrong)} section(s) the linker drops")
+        return 1
+    found = left_out(graph, live, args.archive, args.cxxfilt)
     if args.print:
         names = {value: name for name, value in globals().items() if name.isupper() and isinstance(value, str)}
         for key in sorted(found, key=lambda k: (k not in UNREACHED, k)):
