@@ -213,6 +213,19 @@ TEST_F(FighterSetupPanelTest, AConfirmedFighterTakesHalfThePartnersLevel) {
   EXPECT_EQ(int16_t(Panel().state.current), FighterSetupPanel::kAllocate);
 }
 
+TEST_F(FighterSetupPanelTest, AConfirmedFighterPlaysTheConfirmThenItsOwnEffect) {
+  HearSoundEffectsAtVoiceBank({286, 303, 381, 125, 149});
+  const int32_t effects[] = {286, 303, 381, 125, 149};
+  for (int32_t cursor = 0; cursor < 5; ++cursor) {
+    SCOPED_TRACE(cursor);
+    ClearSounds();
+    Panel().cursor = cursor;
+    Enter(Panel().state, FighterSetupPanel::kConfirm);
+    FighterSetupPanel::RunState(g(), panel_);
+    EXPECT_EQ(Sounds(), (std::vector<uint32_t>{1, kHeardEffect + uint32_t(effects[cursor])}));
+  }
+}
+
 TEST_F(FighterSetupPanelTest, ASlideLandsOnItsTargetAndChoosesOnlyForANewPanel) {
   for (uint8_t added : {uint8_t(0), uint8_t(1)}) {
     Panel().position = {kSingleX, kPanelY};
