@@ -92,6 +92,11 @@ TEST_F(FighterSetupPanelTest, ConstructionBindsTheLayoutBlocksAndStartsInStatAll
   EXPECT_EQ(int16_t(p.state.current), FighterSetupPanel::kAllocate);
   EXPECT_EQ(p.listener.memberIndex, 0);
   EXPECT_EQ(Vertices(), FighterSetupPanel::kDefaultVertices);
+  // The panel, its five portraits and its two texts draw on layer 11.
+  EXPECT_EQ(uint32_t(p.base.layer), 11u);
+  for (uint32_t k = 0; k < 5; ++k) EXPECT_EQ(uint32_t(p.portraits[k].base.layer), 11u) << k;
+  EXPECT_EQ(uint32_t(p.labels.layer), 11u);
+  EXPECT_EQ(uint32_t(p.numbers.layer), 11u);
   // Without the layout file nothing is bound and nothing is read at its address.
   files().RemoveFile("setup.bin");
   const GuestAddr bare = NewScene(false);
