@@ -3,7 +3,7 @@
 // - sounds (InstallVoiceBank): a voice bank in sound slot 0 with the sound mode ready, so that
 //   RequestSoundById runs the real dispatcher; the bank is the sound engine's object (not the
 //   game's), so its two slots are fakes: the cue index of voice i's name is i, and play records it
-//   (Sounds());
+//   (Sounds()); sound effects can be heard there too (HearSoundEffectsAtVoiceBank);
 // - the game's session listener, its table bound as start-up binds it, in kSessionListener, so
 //   that registered event handlers land in its handler table (ListenerHandler(id));
 // - the online group list as the group functions last fetched it (SetGroupEntries);
@@ -13,7 +13,9 @@
 // Use: `class MyFlowTest : public SessionServices<SessionTest>`, then call what the test needs.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "core/session/group_entries.h"
@@ -53,6 +55,24 @@ class SessionServices : public Base {
     g.set_u32(bank, table);
     g.set_u32(kSoundBankSlots + 4 * kVoiceBankSlot, bank);
     StoreSoundMode(g, kSoundModeReady);
+  }
+
+  // Sound effects `ids` heard at the voice bank beside the voices: effect `id` names cue
+  // kHeardEffect + id there, which Sounds() lists. InstallVoiceBank first.
+  static constexpr uint32_t kHeardEffect = 0x1000;
+  void HearSoundEffectsAtVoiceBank(std::initializer_list<int32_t> ids) {
+    rex::Guest g = this->g();
+    int32_t most = 0;
+    for (int32_t id : ids) most = std::max(most, id);
+    GuestAddr names = this->Alloc(4 * uint32_t(most + 1));
+    for (int32_t id : ids) {
+      auto& e =
+          g.ref<SoundEffectEntry>(kSoundEffectTable + sizeof(SoundEffectEntry) * uint32_t(id));
+      e.bankSlot = int16_t(kVoiceBankSlot);
+      e.nameIndex = int16_t(id);
+      g.set_u32(names + 4 * uint32_t(id), kVoiceNameTag | (kHeardEffect + uint32_t(id)));
+    }
+    g.set_u32(kBankCueNameTables + 4 * kVoiceBankSlot, names);
   }
 
   // The voice ids played, in order.

@@ -396,6 +396,7 @@ TEST_F(Kind09FrameTest, TheHoverStaysWithinFourAndAHalf) {
 }
 
 TEST_F(Kind09FrameTest, TheFlashesMeetAtOnePointAndTheSparksKeepTheirFrames) {
+  HearSoundEffects();
   std::vector<SlotCall> bursts;
   Fake(SpawnEffectB11AtAddress, [&](Guest g) {
     bursts.push_back({0, g.ctx.r3.u32, g.ctx.r4.u32, g.ctx.r5.u32, g.ctx.r6.u32, 0, 0});
@@ -414,8 +415,12 @@ TEST_F(Kind09FrameTest, TheFlashesMeetAtOnePointAndTheSparksKeepTheirFrames) {
       new_frame_ = true;
       GuestAddr f = Kind09(facing);
       Body(f).drawLayer = 5;
+      QuietCooldowns();
+      const size_t played = Played().size();
       c.run(g(), f);
       int32_t x = 500 * U + (facing ? -1 : 1) * c.ahead * U;
+      ASSERT_EQ(Played().size(), played + 1);
+      EXPECT_EQ(Played().back().id, 341) << "the flash's sound";
       ASSERT_EQ(bursts.size(), 1u);
       EXPECT_EQ(int32_t(bursts[0].fighter), x);
       EXPECT_EQ(int32_t(bursts[0].r4), 200 * U - c.up * U);

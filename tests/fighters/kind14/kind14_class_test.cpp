@@ -150,8 +150,14 @@ TEST_F(Kind14Test, FrameThirtyFourKeepsTheHaloOnceAndTheEndHandsOver) {
   frame_ = 34;
   new_frame_ = true;
   std::vector<GuestAddr> before = Objects();
+  QuietCooldowns();
+  const size_t played = Played().size();
   K::TransformTick(g(), f);
   EXPECT_FALSE(MadeSince(before).empty());
+  // The burst's sound, then the flash's as the ring comes.
+  std::vector<int32_t> sounds;
+  for (size_t i = played; i < Played().size(); ++i) sounds.push_back(Played()[i].id);
+  EXPECT_EQ(sounds, (std::vector<int32_t>{38, 612}));
   GuestAddr halo = HandleGet(g(), f + 1884);
   ASSERT_NE(halo, 0u);
   new_frame_ = false;

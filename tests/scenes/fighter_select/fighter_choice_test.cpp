@@ -397,6 +397,27 @@ TEST_F(FighterChoice, AConfirmPlaysTheFightersEffectAndLastsFortyFrames) {
   }
 }
 
+TEST_F(FighterChoice, EachFightersConfirmPlaysItsOwnEffectAfterTheConfirmSound) {
+  HearSoundEffectsAtVoiceBank({286, 303, 381, 125, 149});
+  struct Case {
+    int32_t choice;
+    std::vector<uint32_t> sounds;
+  };
+  const Case cases[] = {{0, {1, kHeardEffect + 286}}, {1, {1, kHeardEffect + 303}},
+                        {2, {1, kHeardEffect + 381}}, {3, {1, kHeardEffect + 125}},
+                        {4, {1, kHeardEffect + 149}}, {7, {1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.choice);
+    const GuestAddr scene = Choosing();
+    ClearSounds();
+    P(scene, 0).choice = c.choice;
+    PanelPress(scene, 0, kButtonA);
+    Frame(scene);
+    EXPECT_EQ(Sounds(), c.sounds);
+    Destroy(scene);
+  }
+}
+
 TEST_F(FighterChoice, TheDrawShowsTheChoiceBetweenItsFreeNeighbours) {
   const GuestAddr scene = Choosing();
   SetUnlocked(false);

@@ -92,6 +92,11 @@ TEST_F(FighterSetupPanelTest, ConstructionBindsTheLayoutBlocksAndStartsInStatAll
   EXPECT_EQ(int16_t(p.state.current), FighterSetupPanel::kAllocate);
   EXPECT_EQ(p.listener.memberIndex, 0);
   EXPECT_EQ(Vertices(), FighterSetupPanel::kDefaultVertices);
+  // The panel, its five portraits and its two texts draw on layer 11.
+  EXPECT_EQ(uint32_t(p.base.layer), 11u);
+  for (uint32_t k = 0; k < 5; ++k) EXPECT_EQ(uint32_t(p.portraits[k].base.layer), 11u) << k;
+  EXPECT_EQ(uint32_t(p.labels.layer), 11u);
+  EXPECT_EQ(uint32_t(p.numbers.layer), 11u);
   // Without the layout file nothing is bound and nothing is read at its address.
   files().RemoveFile("setup.bin");
   const GuestAddr bare = NewScene(false);
@@ -211,6 +216,19 @@ TEST_F(FighterSetupPanelTest, AConfirmedFighterTakesHalfThePartnersLevel) {
   // Ten frames later the player allocates stats.
   for (int n = 0; n < 11; ++n) Update();
   EXPECT_EQ(int16_t(Panel().state.current), FighterSetupPanel::kAllocate);
+}
+
+TEST_F(FighterSetupPanelTest, AConfirmedFighterPlaysTheConfirmThenItsOwnEffect) {
+  HearSoundEffectsAtVoiceBank({286, 303, 381, 125, 149});
+  const int32_t effects[] = {286, 303, 381, 125, 149};
+  for (int32_t cursor = 0; cursor < 5; ++cursor) {
+    SCOPED_TRACE(cursor);
+    ClearSounds();
+    Panel().cursor = cursor;
+    Enter(Panel().state, FighterSetupPanel::kConfirm);
+    FighterSetupPanel::RunState(g(), panel_);
+    EXPECT_EQ(Sounds(), (std::vector<uint32_t>{1, kHeardEffect + uint32_t(effects[cursor])}));
+  }
 }
 
 TEST_F(FighterSetupPanelTest, ASlideLandsOnItsTargetAndChoosesOnlyForANewPanel) {

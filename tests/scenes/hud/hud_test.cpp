@@ -423,13 +423,15 @@ TEST_F(HudTest, TheFirstNoticeChoiceEndsTheStageWithAResultThatShowAndHideKeep) 
   Hud::Hide(g(), hud_, 1);
   Hud::Show(g(), hud_);
   EXPECT_EQ(uint32_t(H().result), 2u);
-  // The other choice goes back to the top menu.
+  // The other choice goes back to the top menu, with the back sound.
   ClearDecisions(offsetof(Hud, state27Panel));
   Enter(27, 5);
   w.selectedIndex = 1;
   w.closedByAccept = 1;
+  ClearSounds();
   EXPECT_EQ(Step(), 1u);
   EXPECT_EQ(Pending(), 5);
+  EXPECT_EQ(Sounds(), std::vector<uint32_t>{333});
 }
 
 TEST_F(HudTest, PerPadPagesLineUpTheConnectedPadsAndCloseWithThem) {

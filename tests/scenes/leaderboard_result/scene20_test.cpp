@@ -126,6 +126,7 @@ TEST_F(LeaderboardResult, AModeWithoutABoardShowsTheErrorThenThePanels) {
 }
 
 TEST_F(LeaderboardResult, WithoutOnlineAccessOrSignInTheBoardsAreNotRead) {
+  InstallVoiceBank();
   // Not online-enabled: straight to the panels.
   xam::SetUser(0, {xam::kSigninStateSignedInToLive, kMe, "me", 0});
   const GuestAddr offline = NewScene();
@@ -138,11 +139,15 @@ TEST_F(LeaderboardResult, WithoutOnlineAccessOrSignInTheBoardsAreNotRead) {
   ASSERT_TRUE(RunTo(scene, Scene20::kSignInPrompt));
   S(scene).signInPrompt.widget.closedByAccept = 1;
   S(scene).signInPrompt.widget.selectedIndex = 0;
+  ClearSounds();
   Frame(scene);
   EXPECT_EQ(S(scene).state.first, 1) << "asked again";
+  EXPECT_EQ(Sounds(), std::vector<uint32_t>{69}) << "the answer's sound";
   S(scene).signInPrompt.widget.closedByAccept = 0;
   S(scene).signInPrompt.widget.closedByBack = 1;
+  ClearSounds();
   Frame(scene);
+  EXPECT_EQ(Sounds(), std::vector<uint32_t>{333}) << "backing out of the prompt";
   Frame(scene);
   EXPECT_EQ(S(scene).state.current, Scene20::kModePanel);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <vector>
 
 #include "core/random/primary_random.h"
 #include "core/records/game_state.h"
@@ -298,11 +299,40 @@ TEST_F(Lobby17, TheTwoChoiceMessagesGoOnWithoutTheOnlineStepOrBack) {
     Step();
     const GuestAddr menu =
         c.state == S17::kSignInChoice ? M(&S17::signInChoiceMenu) : M(&S17::privilegeChoiceMenu);
+    ClearSounds();
     Choose(menu, c.choice);
     Step();
+    EXPECT_EQ(Sounds(), std::vector<uint32_t>{69}) << "the decide sound for either answer";
     EXPECT_EQ(State(), c.current);
     EXPECT_EQ(Pending(), c.pending);
     EXPECT_EQ(Set().slotsMode, c.choice == 0 ? 0 : 1);
+  }
+}
+
+TEST_F(Lobby17, EachAnswerToTheOnlineNoticeHasItsSound) {
+  struct Case {
+    const char* answer;
+    int32_t choice;  // -1: backed out
+    uint32_t sound;
+    int16_t pending;
+  } cases[] = {{"the other item", 1, 69, S17::kLobbyMenu},
+               {"the first item, asked from item 6", 0, 69, S17::kPause},
+               {"back", -1, 333, S17::kLobbyMenu}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    AtLobby();
+    S().dialogRequest.argC = 1;
+    Enter(S17::kOnlineNotice, S17::kLobbyMenu);
+    Step();
+    ClearSounds();
+    if (c.choice < 0) {
+      Back(M(&S17::onlineNoticeMenu));
+    } else {
+      Choose(M(&S17::onlineNoticeMenu), c.choice);
+    }
+    Step();
+    EXPECT_EQ(Sounds(), std::vector<uint32_t>{c.sound});
+    EXPECT_EQ(Pending(), c.pending);
   }
 }
 

@@ -101,7 +101,9 @@ TEST_F(LobbyJoin, ConfirmationListsTheJoinedControllersInOrder) {
 
   W(Panel(0)).state.current = kWidgetActive;
   ScenePress(kConfirm | kBack);  // both: the confirmation wins
+  ClearSounds();
   Step();
+  EXPECT_EQ(Sounds(), std::vector<uint32_t>{69});
   EXPECT_EQ(Pending(), S18::kPlayerMenu);
   EXPECT_EQ(g().u32(kActivePadUserMask), 0b1010u);
   EXPECT_EQ(SlotWord(0), 1u);
@@ -130,7 +132,9 @@ TEST_F(LobbyJoin, NoPlayersGiveAnEmptyMaskAndBackReturnsToTheTopMenu) {
   Slots({0, 1, 2});
   W(Panel(0)).state.current = kWidgetActive;
   ScenePress(0x2000);  // the other back bit
+  ClearSounds();
   Step();
+  EXPECT_EQ(Sounds(), std::vector<uint32_t>{333});
   EXPECT_EQ(Pending(), S18::kTopMenu);
   ScenePress(0);
   Step();

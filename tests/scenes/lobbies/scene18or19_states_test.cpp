@@ -232,6 +232,34 @@ TEST_F(LobbyStates, TheStatusPanelsFollowMenuB) {
   EXPECT_TRUE(Open(b));
 }
 
+TEST_F(LobbyStates, EachAnswerOfTheProgressEntryMenuHasItsSound) {
+  AllReady();
+  const GuestAddr menu = M(&S18::progressMenu);
+  struct Case {
+    int32_t choice;  // -1: backed out
+    uint32_t sound;
+  };
+  for (const Case& c : {Case{2, 1}, Case{-1, 333}}) {
+    SCOPED_TRACE(c.choice);
+    Enter(S18::kProgressEntryMenu, S18::kSecondMenu);
+    Step();
+    ClearSounds();
+    if (c.choice < 0) {
+      Back(menu);
+    } else {
+      Choose(menu, c.choice);
+    }
+    Step();
+    ASSERT_FALSE(Sounds().empty());
+    EXPECT_EQ(Sounds().front(), c.sound);
+    if (c.choice >= 0) {
+      EXPECT_EQ(g().ref<PlayerSetup>(GetPlayerSetup(g())).slotNumber, c.choice);
+      EXPECT_EQ(S().base.exitCode, uint32_t(S18::kToScene5));
+    }
+    ClearBytes(menu);
+  }
+}
+
 TEST_F(LobbyStates, TheNameCheckSkipsTheFixedPagesAndWaitsForTheVerdict) {
   AllReady();
   SelectProfile(1, 3);  // a fixed page

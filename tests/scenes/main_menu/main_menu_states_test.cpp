@@ -593,6 +593,32 @@ TEST_F(MainMenuStates, TwoChoiceItemOneNeedsAnOnlineUser) {
   EXPECT_EQ(Pending(), 30) << "the local profile is not online";
 }
 
+TEST_F(MainMenuStates, EachAnswerOfTheTwoChoiceMenuHasItsSound) {
+  SlotZero(0, true);
+  const GuestAddr menu = AddrOf(scene_, &Scene3::twoChoice);
+  struct Case {
+    int32_t choice;  // -1: backed out
+    uint32_t sound;
+    int16_t next;
+  } cases[] = {{0, 69, 11}, {1, 69, 30}, {-1, 333, Scene3::kMainMenuState}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.choice);
+    Enter(10, 9);
+    Step();
+    ClearSounds();
+    if (c.choice < 0) {
+      Back(menu);
+    } else {
+      Choose(menu, c.choice);
+    }
+    Scene3::RunState(g(), scene_);
+    ASSERT_FALSE(Sounds().empty());
+    EXPECT_EQ(Sounds().front(), c.sound);
+    EXPECT_EQ(Pending(), c.next);
+    ClearBytes(menu);
+  }
+}
+
 // --- Settings -----------------------------------------------------------------------------------
 
 TEST_F(MainMenuStates, TheSettingsMenusRouteByIndexAndCancel) {
@@ -616,12 +642,15 @@ TEST_F(MainMenuStates, TheSettingsMenusRouteByIndexAndCancel) {
   for (const Case& c : cases) {
     Enter(c.state, 9);
     Step();
+    ClearSounds();
     if (c.index < 0) {
       Back(At(c.menu));
     } else {
       Choose(At(c.menu), c.index);
     }
     const uint32_t done = Scene3::RunState(g(), scene_);
+    ASSERT_FALSE(Sounds().empty()) << c.state << " " << c.index;
+    EXPECT_EQ(Sounds().front(), c.index < 0 ? 333u : 69u) << c.state << " " << c.index;
     EXPECT_EQ(Pending(), c.next) << c.state << " " << c.index;
     EXPECT_EQ(done, c.next == c.state || c.index < 0 ? 1u : 0u) << c.state << " " << c.index;
     ClearBytes(At(c.menu));
@@ -777,7 +806,10 @@ TEST_F(PlayerJoin, StartNumbersTheJoinedPadsAndWithoutAnOnlineUserShowsMessageB)
   JoinOpen();
   Joined({0, 2});
   S().listener.pad.pressed = kStart | kCancel;  // start wins
+  ClearSounds();
   Step();
+  ASSERT_FALSE(Sounds().empty());
+  EXPECT_EQ(Sounds().front(), 69u);
   EXPECT_EQ(g().u32(kLocalPlayerSlots + 0), 0u);
   EXPECT_EQ(g().u32(kLocalPlayerSlots + 4), 2u);
   EXPECT_EQ(Pending(), 30);

@@ -262,6 +262,33 @@ TEST_F(ProfileNames, ADeletionCompactsTheTableAndTheLastOneReturnsToTheMenu) {
   EXPECT_EQ(Pending(), S14::kDeleteListPage);
 }
 
+TEST_F(ProfileNames, EachAnswerOfTheDeleteConfirmationHasItsSound) {
+  struct Case {
+    const char* answer;
+    int32_t choice;  // -1: backed out
+    uint32_t sound;
+    uint8_t option0;  // of record 1: 2 once the record under the cursor is removed
+  };
+  for (const Case& c :
+       {Case{"delete", 0, 334, 2}, Case{"keep", 1, 333, 1}, Case{"back", -1, 333, 1}}) {
+    SCOPED_TRACE(c.answer);
+    InUse(3);
+    S().deleteIndex = 1;
+    Enter(S14::kDeleteConfirm, S14::kDeleteListPage);
+    Step();
+    ClearSounds();
+    if (c.choice < 0) {
+      Back(M(&S14::confirm));
+    } else {
+      Choose(M(&S14::confirm), c.choice);
+    }
+    Step();
+    EXPECT_EQ(Sounds(), std::vector<uint32_t>{c.sound});
+    EXPECT_EQ(R(1).option0, c.option0);
+    EXPECT_EQ(Pending(), S14::kDeleteListPage);
+  }
+}
+
 TEST_F(ProfileNames, TheTeardownKeepsTheThreeCursors) {
   W(Menu()).selectedIndex = 3;
   V().page = 4;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "core/drawing/fader.h"
 #include "core/handles/handle.h"
@@ -92,6 +93,25 @@ TEST_F(StageDrawTest, BothNoticeFlagsAreTakenInOneFrame) {
   g().set_u8(kSessionEventByteA, 1);
   Stage::UpdateSessionNotices(g(), stage_);
   EXPECT_EQ(g().u8(kSessionEventByteA), 1);
+}
+
+TEST_F(StageDrawTest, TheNoticeFlagsPlayTheJoinedAndLeftVoices) {
+  Session(2, 2);
+  HudMenuOpen();
+  struct Case {
+    uint8_t joined, left;
+    std::vector<uint32_t> voices;
+  };
+  // Both in one frame: the left voice follows (and replaces) the joined one in the notice cue.
+  for (const Case& c :
+       {Case{1, 0, {362}}, Case{0, 1, {363}}, Case{1, 1, {362, 363}}, Case{0, 0, {}}}) {
+    SCOPED_TRACE(testing::Message() << int(c.joined) << int(c.left));
+    ClearSounds();
+    g().set_u8(kSessionEventByteA, c.joined);
+    g().set_u8(kSessionEventByteB, c.left);
+    Stage::UpdateSessionNotices(g(), stage_);
+    EXPECT_EQ(Sounds(), c.voices);
+  }
 }
 
 TEST_F(StageDrawTest, TheStatusTextNeedsTwoMembersAndItsPulseStaysAtMostC1) {

@@ -10,6 +10,7 @@
 #include "core/handles/handle.h"
 #include "core/records/player_setup.h"
 #include "core/records/save_blocks.h"
+#include "core/session/session_service.h"
 #include "core/system/award_queue.h"
 #include "core/system/user_signin.h"
 #include "platform/guest_addresses.h"
@@ -233,6 +234,27 @@ TEST_F(StagePhaseTest, GameOverWaitPlaysItsSoundOnTheFirstFrameAndAButtonCutsIt)
   EXPECT_EQ(Run(), 0u);  // the sound, then the button ends the wait
   EXPECT_EQ(Sounds(), std::vector<uint32_t>{336});
   EXPECT_EQ(Pending(), 14);
+}
+
+TEST_F(StagePhaseTest, TheRetireNoticeSoundsOnlyWithoutASessionService) {
+  struct Case {
+    bool session;
+    std::vector<uint32_t> sounds;
+    int32_t timer;  // the scene timer the entry sets, 0: untouched
+  };
+  for (const Case& c : {Case{false, {335}, 20}, Case{true, {}, 0}}) {
+    SCOPED_TRACE(c.session);
+    g().set_u32(kSessionService, c.session ? Alloc(16) : 0u);
+    S().scene.sceneTimer.count = 0;
+    ClearSounds();
+    Enter(9);
+    Run();
+    EXPECT_EQ(Sounds(), c.sounds);
+    EXPECT_EQ(int32_t(S().scene.sceneTimer.count), c.timer);
+    if (c.session) {
+      EXPECT_EQ(Pending(), 11);
+    }
+  }
 }
 
 TEST_F(StagePhaseTest, OnlineDialogAnswer2ResumesOnTheNextFrame) {

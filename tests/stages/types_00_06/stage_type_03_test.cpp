@@ -555,6 +555,14 @@ TEST_F(Type03StageTest, Event5Counts64TicksOnlyOnceSlot7IsEmpty) {
   EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(777));
 }
 
+TEST_F(Type03StageTest, Event7sSecondStepStartsMusicTrack4) {
+  g().set_u32(kCurrentMusicTrack, uint32_t(-1));
+  WithTask<StageType03Task7>(1);
+  Step();
+  EXPECT_EQ(Requested(), 2);
+  EXPECT_EQ(g().s32(kCurrentMusicTrack), 4);
+}
+
 TEST_F(Type03StageTest, Event7NeedsPrincipal0sWalkFinishedAndBranchesOnTheNextStageType) {
   WithTask<StageType03Task7>(2);
   for (int i = 0; i < 3; ++i) Step();

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -383,6 +384,57 @@ TEST_F(Type06StageTest, EventTwoPicksTheLinesOfCharacterOneAndEndsWithTheWideAre
   EXPECT_EQ((std::tuple{int(State().stageEvent), int(State().scriptByte947)}),
             (std::tuple{0, 255}));
   EXPECT_EQ(Pending(), StageType06Task2::kFinished);
+}
+
+TEST_F(Type06StageTest, EachEventStepStartsItsOwnMusicTrack) {
+  struct Case {
+    const char* step;
+    std::function<void()> run;
+    int32_t track;
+  };
+  // The openings once the music has faded out and nobody is busy; event 2's state 6 once slot 9
+  // is done, its state 9 once the window is idle.
+  const Case cases[] = {{"event 2's opening",
+                         [this] {
+                           WithTask<StageType06Task2>(0);
+                           Block().tickCountdown = 0;
+                           Step<StageType06Task2>();
+                         },
+                         21},
+                        {"event 2's state 6",
+                         [this] {
+                           auto& t = WithTask<StageType06Task2>(6);
+                           t.results[StageType06Task2::Slot(9)] = 1;
+                           Step<StageType06Task2>();
+                         },
+                         17},
+                        {"event 2's state 9",
+                         [this] {
+                           WithTask<StageType06Task2>(9);
+                           Step<StageType06Task2>();
+                         },
+                         5},
+                        {"event 3's opening",
+                         [this] {
+                           WithTask<StageType06Task3>(0);
+                           Block().tickCountdown = 0;
+                           Step<StageType06Task3>();
+                         },
+                         1},
+                        {"event 4's opening",
+                         [this] {
+                           WithTask<StageType06Task4>(0);
+                           Block().tickCountdown = 0;
+                           Step<StageType06Task4>();
+                         },
+                         4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    g().set_u32(kCurrentMusicTrack, uint32_t(-1));
+    TakeMessages();
+    c.run();
+    EXPECT_EQ(g().s32(kCurrentMusicTrack), c.track);
+  }
 }
 
 TEST_F(Type06StageTest, EventTwosCountdownsRunTheirWholeLength) {

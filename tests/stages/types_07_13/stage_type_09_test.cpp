@@ -12,6 +12,7 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
+#include "core/sound/sound_globals.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
@@ -507,6 +508,16 @@ TEST_F(Type09Test, Event2sBranchJoinsKind1OnlyIntoAnEmptyLeadSlot) {
     S().eventTask = 0;
   }
   EXPECT_EQ(Sounds(), std::vector<int32_t>{992});
+}
+
+TEST_F(Type09Test, Event2sJoinBranchStartsMusicTrack1OnceNobodyIsBusy) {
+  g().set_u32(kCurrentMusicTrack, uint32_t(-1));
+  WithTask<StageType09Task2>(4);
+  Step();
+  EXPECT_EQ(T().step.pending, 5);
+  EXPECT_EQ(g().s32(kCurrentMusicTrack), 1);
+  EXPECT_EQ(A(1), 20);
+  EXPECT_EQ(A(2), 20);
 }
 
 TEST_F(Type09Test, Event2sDropLandsBeforeThePartyFollowsAndTheTaskEndsWhenSlots7And8Empty) {

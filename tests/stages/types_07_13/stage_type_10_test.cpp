@@ -9,6 +9,7 @@
 #include "core/records/game_state.h"
 #include "core/records/global_startup.h"
 #include "core/records/progress_data.h"
+#include "core/sound/sound_globals.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
@@ -318,6 +319,23 @@ TEST_F(Type10Test, Event1SendsTheSlot7FighterOffAndWaitsForItToLeave) {
   Step();
   EXPECT_EQ(Requested(), 5);
   EXPECT_EQ(int32_t(Block().tickCountdown), 113);
+}
+
+TEST_F(Type10Test, Event1BringsMusicTrack8BackAsItTurnsOrSendsOffTheSlot7Fighter) {
+  At(7, Fixed16(700));
+  struct Case {
+    int16_t state, next;
+  };
+  // State 1 turns the fighter (it has no controller to be done), state 2 sends it off.
+  for (const Case& c : {Case{1, 4}, Case{2, 3}}) {
+    SCOPED_TRACE(c.state);
+    g().set_u32(kCurrentMusicTrack, uint32_t(-1));
+    WithTask<StageType10Task1>(c.state);
+    Step();
+    EXPECT_EQ(Requested(), c.next);
+    EXPECT_EQ(g().s32(kCurrentMusicTrack), 8);
+    TakeMessages();
+  }
 }
 
 // --- The slot commands ----------------------------------------------------------------------

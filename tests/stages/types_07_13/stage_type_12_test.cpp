@@ -2,6 +2,7 @@
 // commands with the effect sequence and the attack object, and the three event scripts.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "core/records/game_state.h"
 #include "core/records/global_startup.h"
 #include "core/records/progress_data.h"
+#include "core/sound/sound_globals.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
@@ -791,6 +793,29 @@ TEST_F(Type12Test, Event2TestsTheWindowOnlyAfterTheFade) {
   Step();
   EXPECT_EQ(Requested(), 5);
   EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(444));
+}
+
+TEST_F(Type12Test, EachEventStartsItsOwnMusicTrack) {
+  struct Case {
+    const char* event;
+    std::function<void()> with;
+    int16_t next;
+    int32_t track;
+  };
+  // Events 1 and 2 once the window rests and the music has faded out, event 3 at once.
+  const Case cases[] = {{"event 1", [this] { WithTask<StageType12Task1>(5); }, 6, 10},
+                        {"event 2", [this] { WithTask<StageType12Task2>(4); }, 5, 5},
+                        {"event 3", [this] { WithTask<StageType12Task3>(1); }, 2, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event);
+    g().set_u32(kCurrentMusicTrack, uint32_t(-1));
+    Block().tickCountdown = 0;
+    c.with();
+    Step();
+    EXPECT_EQ(Requested(), c.next);
+    EXPECT_EQ(g().s32(kCurrentMusicTrack), c.track);
+    TakeMessages();
+  }
 }
 
 TEST_F(Type12Test, Event3BringsRoleZeroBackOnlyWhenItsSlotIsEmpty) {

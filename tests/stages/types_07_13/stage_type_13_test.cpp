@@ -299,6 +299,21 @@ TEST_F(Type13Test, EventTwoCrossFadesFor112PassesAndReadsTheCountersTwice) {
   EXPECT_EQ(uint32_t(State().words[4]) & 16u, 16u);
 }
 
+TEST_F(Type13Test, EventTwoStartsMusicTrack5OnceSlot13IsDone) {
+  At(13, Fixed16(900));
+  g().set_u32(kCurrentMusicTrack, uint32_t(-1));
+  WithTask<StageType13Task2>(4);
+  Block().commands[13] = 8;
+  Step();
+  EXPECT_EQ(Requested(), 4);
+  EXPECT_EQ(g().s32(kCurrentMusicTrack), -1);
+  Block().commands[13] = 1;
+  Step();
+  EXPECT_EQ(Requested(), 5);
+  EXPECT_EQ(g().s32(kCurrentMusicTrack), 5);
+  EXPECT_EQ(T2().cueFading, 1);
+}
+
 TEST_F(Type13Test, EventTwoWithoutACountdownSkipsTheFade) {
   WithTask<StageType13Task2>(3);
   Block().tickCountdown = -2;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/records/global_startup.h"
+#include "core/sound/sound_globals.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/stage/message_window.h"
 #include "tests/stages/types_21_33/stage_type_25_fixture.h"
@@ -143,8 +144,10 @@ TEST_F(Type25ScriptTest, Event3WaitsForTheBossToFallThenRaisesTheMusic) {
   WithTask<T3>(0);
   Block().tickCountdown = 0;
   const GuestAddr boss = Boss(3);
+  g().set_u32(kCurrentMusicTrack, uint32_t(-1));
   StepOnly<T3>();
   EXPECT_EQ(Requested(), 0);  // the boss still stands
+  EXPECT_EQ(g().s32(kCurrentMusicTrack), 8) << "the closing's track comes first";
   actions_[boss] = 101;
   StepOnly<T3>();
   EXPECT_EQ((std::tuple{Requested(), int32_t(Window().targetCentre), N()}),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "core/records/game_state.h"
 #include "core/records/global_startup.h"
 #include "core/records/progress_data.h"
+#include "core/sound/sound_globals.h"
 #include "core/system/award_queue.h"
 #include "core/system/user_signin.h"
 #include "platform/crt/crt.h"
@@ -584,6 +586,40 @@ TEST_F(Type54Test, Event2Step3GoesOnAtOnceAndKeepsTheCueLevelWhenSlot7FinishesEa
   EXPECT_EQ(Requested(), StageType54Task2::kFinished);
   EXPECT_EQ(State().stageEvent, 0);
   EXPECT_TRUE(cue_levels_.empty());
+}
+
+TEST_F(Type54Test, EventsTwoAndThreeStartTheirOwnMusicTracks) {
+  struct Case {
+    const char* event;
+    std::function<void()> step;
+    int16_t next;
+    int32_t track;
+  };
+  // Event 2 once the slot-7 fighter has done its step and the fader rests; event 3 once the
+  // window is idle.
+  const Case cases[] = {{"event 2",
+                         [this] {
+                           WithTask<StageType54Task2>(3);
+                           Block().tickCountdown = 0;
+                           Put(7);
+                           TaskAs<StageType54Task2>().results[StageType54Task2::kSlot7] = 1;
+                           StageType54Task2::Step(g(), Task());
+                         },
+                         4, 11},
+                        {"event 3",
+                         [this] {
+                           WithTask<StageType54Task3>(7);
+                           TakeMessages();
+                           StageType54Task3::Step(g(), Task());
+                         },
+                         8, 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event);
+    g().set_u32(kCurrentMusicTrack, uint32_t(-1));
+    c.step();
+    EXPECT_EQ(Requested(), c.next);
+    EXPECT_EQ(g().s32(kCurrentMusicTrack), c.track);
+  }
 }
 
 // --- Event 3 -------------------------------------------------------------------------------------

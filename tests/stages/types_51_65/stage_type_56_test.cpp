@@ -709,6 +709,20 @@ TEST_F(Type56Test, Event2Step9FreezesWhileMessage4ShowsAndFadesTheMusic) {
   EXPECT_EQ(ids, (std::vector<int32_t>{560, 197}));
 }
 
+TEST_F(Type56Test, Event2Step10StartsMusicTrack19OnceSlot7IsDoneAndItsCountRunsOut) {
+  g().set_u32(kCurrentMusicTrack, uint32_t(-1));
+  Enter<StageType56Task2>(10, 2);
+  TaskAs<StageType56Task2>().results[StageType56Task2::kSlot7] = 0;
+  StepOnly<StageType56Task2>();
+  EXPECT_EQ(g().s32(kCurrentMusicTrack), -1) << "slot 7 not done";
+  TaskAs<StageType56Task2>().results[StageType56Task2::kSlot7] = 1;
+  StepOnly<StageType56Task2>();
+  EXPECT_EQ(g().s32(kCurrentMusicTrack), -1) << "the count not yet out";
+  StepOnly<StageType56Task2>();
+  EXPECT_EQ(Requested(), 11);
+  EXPECT_EQ(g().s32(kCurrentMusicTrack), 19);
+}
+
 TEST_F(Type56Test, Event2Step16StopsTheTrackCueOnlyIfStillWaiting28FramesAfterTheFade) {
   constexpr float kStep = 1.0f / 128;
   HearMusicLevels(kStep);

@@ -9,6 +9,7 @@
 #include "core/records/game_state.h"
 #include "core/records/global_startup.h"
 #include "core/records/progress_data.h"
+#include "core/sound/sound_globals.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
@@ -317,9 +318,11 @@ TEST_F(Type58Test, Event2FadesFor112FramesBeforeItAsksWhoIsBusy) {
   for (int i = 0; i < 150; ++i) StageType58Task2::Step(g(), Task());
   EXPECT_EQ(music_levels_, MusicLevels(111, 0, kStep));
   EXPECT_EQ(Requested(), 0);  // slot 3 is busy
+  EXPECT_EQ(g().s32(kCurrentMusicTrack), -1);
   actions_[busy] = stage_fighter::kIdleAction;
   StageType58Task2::Step(g(), Task());
   EXPECT_EQ(Requested(), 1);
+  EXPECT_EQ(g().s32(kCurrentMusicTrack), 4) << "the closing's track once nobody is busy";
   EXPECT_EQ(View().scrollRight, 0x7FFF0000);
   for (uint32_t slot : {0u, 1u, 2u}) EXPECT_EQ(A(slot), 7) << slot;
   EXPECT_EQ(Block().tickCountdown, 96);

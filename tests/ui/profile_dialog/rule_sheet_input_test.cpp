@@ -219,6 +219,8 @@ TEST_F(RuleSheetInputTest, ValueListsOpenWithTheirEntriesAndWriteTheChoiceBack) 
   EXPECT_EQ(items[1].kind, kTextItemSpacer);
   EXPECT_EQ(items[4].text, u"x1.25");
   EXPECT_EQ(W(list).selectedIndex, 2);
+  EXPECT_EQ(uint32_t(W(list).primaryText.layer), 12u) << "the sub-page draws over the sheet";
+  EXPECT_EQ(uint32_t(W(list).panelQuad.header.layer), 12u);
 
   // Choosing 1 for option byte 1 also sets option byte 3.
   Vw(view).sheetCursor = 15;
@@ -299,6 +301,10 @@ TEST_F(RuleSheetInputTest, KindPagesHandOverFromTheSheetAndBack) {
   GuestAddr moves = rex::AddrOf(view, &View::kindMovePage);
   EXPECT_EQ(g().ref<KindValuePage>(values).kindId, 9u);
   EXPECT_EQ(g().ref<KindMovePage>(moves).kindId, 9u);
+  for (GuestAddr page : {values, moves}) {
+    EXPECT_EQ(uint32_t(W(page).primaryText.layer), 12u) << "the kind pages draw over the sheet";
+    EXPECT_EQ(uint32_t(W(page).panelQuad.header.layer), 12u);
+  }
 
   ClearSounds();
   W(values).closedByAccept = 1;

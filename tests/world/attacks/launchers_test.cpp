@@ -381,6 +381,44 @@ TEST_F(LauncherUpdatesTest, HeavyPieceHitsWithAnimation511UnderTheOption) {
   }
 }
 
+TEST_F(LauncherUpdatesTest, EachPiecesCountdownEndsOnItsThirtiethUpdateWithItsOwnSound) {
+  // Neither a landing nor a fade: phase 1 for the falling piece, frame 3 for the heavy one.
+  AnswerSlot(LauncherObject::kSlotPhase, [](GuestAddr) { return 1u; });
+  AnswerSlot(DisplayObject::kSlotGetFrame, [](GuestAddr) { return 3u; });
+  struct Case {
+    const char* piece;
+    GuestAddr (*create)(Guest, GuestAddr, GuestAddr);
+    void (*update)(Guest, GuestAddr);
+    int32_t sound;
+    bool display;  // its display has no frames here: its end flag cleared before each update
+  };
+  const Case cases[] = {{"falling", &CreateLauncherObject02, &LauncherObject02::Update, 923, false},
+                        {"heavy", &CreateLauncherObject03, &LauncherObject03::Update, 131, true}};
+  for (const Case& c : cases) {
+    for (uint8_t flag : {1, 0}) {
+      SCOPED_TRACE(testing::Message()
+                   << "the " << c.piece << " piece, countdown flag " << int(flag));
+      Block().defaultSound = flag;
+      GuestAddr o = Grounded(c.create(g(), owner_, block_));
+      auto update = [&](int from, int to) {
+        for (int i = from; i <= to; ++i) {
+          if (c.display) g().set_u8(o + 960 + kLoopedFlagAt220, 0);
+          c.update(g(), o);
+        }
+      };
+      MarkSounds();
+      update(1, 29);
+      EXPECT_EQ(Count(c.sound), 0);
+      update(30, 30);
+      EXPECT_EQ(Count(c.sound), flag);
+      MarkSounds();
+      update(31, 40);
+      EXPECT_EQ(Count(c.sound), 0) << "the countdown sounds once";
+      EXPECT_EQ(Obj(o).finished, 0);
+    }
+  }
+}
+
 TEST_F(LauncherUpdatesTest, SmallLaunchersEndBySlotOrOwnerAndSixAsksForItsSound) {
   GuestAddr five = CreateLauncherObject05(g(), owner_, 0, 0, 0);
   GuestAddr six = CreateLauncherObject06(g(), owner_, 0, 0, 0);

@@ -113,6 +113,24 @@ TEST_F(HitPassTest, TheKnockOutIsScoredOnceWithItsBonus) {
   EXPECT_EQ(Act(d_).score, 165);
 }
 
+TEST_F(HitPassTest, TheKnockOutBonusIsFiftyPerTableStepCappedAt3000) {
+  State().gameMode = 1;
+  struct Case {
+    uint8_t table;  // the level selector table's byte
+    int32_t bonus;
+  };
+  for (const Case& c :
+       {Case{0, 0}, Case{59, 2950}, Case{60, 3000}, Case{61, 3000}, Case{255, 3000}}) {
+    SCOPED_TRACE(int(c.table));
+    image().U8(kLevelSelectorTable, c.table);
+    Act(r_).gaugeA = 5;
+    Act(r_).koScorePaid = 0;
+    Act(d_).score = 0;
+    Run({});  // 10 damage: a knock-out from 5
+    EXPECT_EQ(Act(d_).score, 5 + c.bonus);
+  }
+}
+
 TEST_F(HitPassTest, GaugeAStopsAtItsFloorAndAtMinus9999) {
   Hit big;
   big.power = 20000;

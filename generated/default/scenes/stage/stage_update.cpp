@@ -184,7 +184,7 @@ void Stage::UpdateSessionNotices(Guest g, GuestAddr s) {
   GuestAddr cue = AddrOf(s, &Stage::noticeCue);
   if (GetSessionEventFlagA(g)) {
     CueStopAndRelease(g, cue);
-    PlaySoundEffectById(g, kJoinedSound, cue);
+    RequestSoundById(g, kJoinedSound, cue);
     ClearSessionEventFlagA(g);
     TimedCallbackSlot& notice = StageView(g, s).noticeTimer;
     notice.count = kNoticeFrames;
@@ -192,7 +192,7 @@ void Stage::UpdateSessionNotices(Guest g, GuestAddr s) {
   }
   if (GetSessionRecordByte(g)) {
     CueStopAndRelease(g, cue);
-    PlaySoundEffectById(g, kLeftSound, cue);
+    RequestSoundById(g, kLeftSound, cue);
     ClearSessionEventFlagB(g);
   }
 }
