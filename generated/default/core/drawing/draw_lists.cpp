@@ -430,18 +430,19 @@ void DrawAndEmpty(Guest g, GuestAddr list, uint32_t slot) {
 [[gnu::always_inline]] inline void InsertValueBefore(Guest g, GuestAddr list, GuestAddr position,
                                                      uint32_t value);
 
-[[gnu::always_inline]] inline void JoinPassLists(Guest g, GuestAddr drawable) {
+// The pass lists the drawable asks for, at their backs; `value` holds the drawable.
+[[gnu::always_inline]] inline void JoinPassLists(Guest g, GuestAddr drawable, GuestAddr value) {
   if (rex::CallVirtual<uint8_t>(g, drawable, Drawable::kSlotInFirstPass)) {
-    InsertValueBefore(g, gfx::kFirstPassList, g.ref<ListObject>(gfx::kFirstPassList).sentinel,
-                      drawable);
+    ListInsertBefore(g, gfx::kFirstPassList, g.ref<ListObject>(gfx::kFirstPassList).sentinel,
+                     value);
   }
   if (rex::CallVirtual<uint8_t>(g, drawable, Drawable::kSlotInSecondPass)) {
-    InsertValueBefore(g, gfx::kSecondPassList, g.ref<ListObject>(gfx::kSecondPassList).sentinel,
-                      drawable);
+    ListInsertBefore(g, gfx::kSecondPassList, g.ref<ListObject>(gfx::kSecondPassList).sentinel,
+                     value);
   }
 }
 
-// ListInsertBefore with the value itself rather than its address.
+// ListInsertBefore's work, once the value is read.
 inline void InsertValueBefore(Guest g, GuestAddr list, GuestAddr position, uint32_t value) {
   ListObject& l = g.ref<ListObject>(list);
   if (!l.sentinel) return;
@@ -628,11 +629,16 @@ uint8_t CompareSortKeyGreater(Guest g, GuestAddr a, GuestAddr b) {
 }
 
 namespace {
+// The lists take their element by the address of a word that holds it: the drawable's own word
+// on the stack.
 [[gnu::always_inline]] inline void RegisterAtBack(Guest g, GuestAddr drawable) {
   const GuestAddr list = Admit(g, drawable);
   if (!list) return;
-  InsertValueBefore(g, list, g.ref<ListObject>(list).sentinel, drawable);
-  JoinPassLists(g, drawable);
+  rex::GuestStackFrame frame(g, 4);
+  const GuestAddr value = frame.addr();
+  g.set_u32(value, drawable);
+  ListInsertBefore(g, list, g.ref<ListObject>(list).sentinel, value);
+  JoinPassLists(g, drawable, value);
 }
 }  // namespace
 
@@ -647,9 +653,12 @@ void RegisterDrawable(Guest g, GuestAddr drawable) {
 void RegisterDrawableFront(Guest g, GuestAddr drawable) {
   const GuestAddr list = Admit(g, drawable);
   if (!list) return;
+  rex::GuestStackFrame frame(g, 4);
+  const GuestAddr value = frame.addr();
+  g.set_u32(value, drawable);
   GuestAddr sentinel = g.ref<ListObject>(list).sentinel;
-  if (sentinel) InsertValueBefore(g, list, g.ref<DrawListNode>(sentinel).next, drawable);
-  JoinPassLists(g, drawable);
+  if (sentinel) ListInsertBefore(g, list, g.ref<DrawListNode>(sentinel).next, value);
+  JoinPassLists(g, drawable, value);
 }
 
 void EmptyLeftDrawListNodes(Guest g) {
