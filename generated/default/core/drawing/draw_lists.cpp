@@ -430,15 +430,24 @@ void DrawAndEmpty(Guest g, GuestAddr list, uint32_t slot) {
 [[gnu::always_inline]] inline void InsertValueBefore(Guest g, GuestAddr list, GuestAddr position,
                                                      uint32_t value);
 
-// The pass lists the drawable asks for, at their backs; `value` holds the drawable.
-[[gnu::always_inline]] inline void JoinPassLists(Guest g, GuestAddr drawable, GuestAddr value) {
+// ListInsertBefore with the drawable: the lists take their element by the address of a word that
+// holds it, the drawable's own word on the stack.
+[[gnu::noinline]] void InsertDrawableBefore(Guest g, GuestAddr list, GuestAddr position,
+                                            GuestAddr drawable) {
+  rex::GuestStackFrame frame(g, 4);
+  g.set_u32(frame.addr(), drawable);
+  ListInsertBefore(g, list, position, frame.addr());
+}
+
+// The pass lists the drawable asks for, at their backs.
+[[gnu::always_inline]] inline void JoinPassLists(Guest g, GuestAddr drawable) {
   if (rex::CallVirtual<uint8_t>(g, drawable, Drawable::kSlotInFirstPass)) {
-    ListInsertBefore(g, gfx::kFirstPassList, g.ref<ListObject>(gfx::kFirstPassList).sentinel,
-                     value);
+    InsertDrawableBefore(g, gfx::kFirstPassList, g.ref<ListObject>(gfx::kFirstPassList).sentinel,
+                         drawable);
   }
   if (rex::CallVirtual<uint8_t>(g, drawable, Drawable::kSlotInSecondPass)) {
-    ListInsertBefore(g, gfx::kSecondPassList, g.ref<ListObject>(gfx::kSecondPassList).sentinel,
-                     value);
+    InsertDrawableBefore(g, gfx::kSecondPassList, g.ref<ListObject>(gfx::kSecondPassList).sentinel,
+                         drawable);
   }
 }
 
@@ -629,16 +638,11 @@ uint8_t CompareSortKeyGreater(Guest g, GuestAddr a, GuestAddr b) {
 }
 
 namespace {
-// The lists take their element by the address of a word that holds it: the drawable's own word
-// on the stack.
 [[gnu::always_inline]] inline void RegisterAtBack(Guest g, GuestAddr drawable) {
   const GuestAddr list = Admit(g, drawable);
   if (!list) return;
-  rex::GuestStackFrame frame(g, 4);
-  const GuestAddr value = frame.addr();
-  g.set_u32(value, drawable);
-  ListInsertBefore(g, list, g.ref<ListObject>(list).sentinel, value);
-  JoinPassLists(g, drawable, value);
+  InsertDrawableBefore(g, list, g.ref<ListObject>(list).sentinel, drawable);
+  JoinPassLists(g, drawable);
 }
 }  // namespace
 
@@ -653,12 +657,9 @@ void RegisterDrawable(Guest g, GuestAddr drawable) {
 void RegisterDrawableFront(Guest g, GuestAddr drawable) {
   const GuestAddr list = Admit(g, drawable);
   if (!list) return;
-  rex::GuestStackFrame frame(g, 4);
-  const GuestAddr value = frame.addr();
-  g.set_u32(value, drawable);
   GuestAddr sentinel = g.ref<ListObject>(list).sentinel;
-  if (sentinel) ListInsertBefore(g, list, g.ref<DrawListNode>(sentinel).next, value);
-  JoinPassLists(g, drawable, value);
+  if (sentinel) InsertDrawableBefore(g, list, g.ref<DrawListNode>(sentinel).next, drawable);
+  JoinPassLists(g, drawable);
 }
 
 void EmptyLeftDrawListNodes(Guest g) {
