@@ -13,6 +13,12 @@ are compared with UNREACHED: a routine not reached and not listed fails ("not re
 program"), and so does a listed routine that the program now reaches ("listed as unreached but the
 program reaches it").
 
+A routine with a guest address is reached through the function table whatever calls it. Where no
+table of the image can name it, the check looks further: a routine of a class whose every table the
+program lays out itself (`ClassTable` without `.image`), that nothing reached in the game calls or
+names but its function-table entry and whose address no source names (a row by address, a call by
+address), runs nowhere, and counts as left out too.
+
     unreached_routines_test.py --report R --program P --archive A [--objdump O] [--print]
 
 --print writes the routines left out today as rows of UNREACHED, each with its listed reason, the
@@ -30,6 +36,7 @@ import sys
 import tempfile
 
 import program_reach
+from tree_sources import IDENT, class_scopes, commented_sources, qualified, strip_comments
 
 # The reasons, in the code's own words.
 NO_PAGE_TABLE = (
@@ -37,8 +44,6 @@ NO_PAGE_TABLE = (
     "is the game image's, and no table of the image names their routines")
 SYNC_END_CALLER = ("its caller, the front-end scene that ends synchronised play, is not known: no built "
                    "scene ends it")
-INSERT_BY_VALUE = ("no known caller: the draw lists' registration inserts with the value itself, not "
-                   "through a word of guest memory")
 CALLER_NOT_BUILT = "its caller, the stage's diagnostics operation, is not built"
 ITEM_VECTOR_NOT_BUILT = "its callers, the item vector's erase and assignment, are not built"
 PLAY_IMAGE_SLOT = "only the play image's tables name it"
@@ -47,6 +52,10 @@ IMAGE_SLOT = "its slot is left to the game image: no table of the image names it
 IMAGE_COMMAND = ("the command that reaches it is a slot of its class's table left to the game image: no table "
                  "of the image names it")
 SLOT_UNKNOWN = "its slot in its class's table is not known"
+HUD_PAGE_SLOT = ("which page class holds it, in which slot of its table, is left open; the page classes' "
+                 "tables, laid out by the program, take the debug pages' own operations")
+TWO_CHOICE_IMAGE = ("an input step of the two-choice dialogs, whose tables are the game image's: no table of "
+                    "the image names it")
 CALLER_UNKNOWN = "its caller is not known"
 CLASS_UNKNOWN = "no class is known to use it"
 NO_CALLER = (
@@ -59,7 +68,6 @@ TESTS_AND_BENCH = "used only by tests and benchmarks"
 BENCH_ONLY = "used only by benchmarks"
 
 UNREACHED = {
-    'qf::QuadSpriteC::SetPoints': NO_CALLER,
     'qf::QuadSpriteD::Place': NO_CALLER,
     'qf::SessionValueListLoad': NO_CALLER,
     'qf::ButtonConfigPage::AdjustRowColour<qf::kButtonConfigPageA>': NO_PAGE_TABLE,
@@ -77,35 +85,39 @@ UNREACHED = {
     'qf::ButtonConfigPage::UpdateActive<qf::kButtonConfigPageA>': NO_PAGE_TABLE,
     'qf::ButtonConfigPage::UpdateActive<qf::kButtonConfigPageB>': NO_PAGE_TABLE,
     'qf::FinishSynchronisedPlay': SYNC_END_CALLER,
-    'qf::ListInsertBefore': INSERT_BY_VALUE,
     'qf::GamePlayScene::DrawDiagnostics': CALLER_NOT_BUILT,
     'qf::TextItemCopyRange': ITEM_VECTOR_NOT_BUILT,
     'qf::FighterKind02::ResetControlState': BASE_PLACE,
     'qf::FighterKind06::ResetControlState': BASE_PLACE,
     'qf::FighterKind47::FrameControl': PLAY_IMAGE_SLOT,
     'qf::FighterKind02::ConfigureSequences': BASE_PLACE,
+    'qf::FighterKind02::ForwardSlot269': SLOT_UNKNOWN,
+    'qf::FighterKind02::GetValue36': SLOT_UNKNOWN,
+    'qf::FighterKind02::IsNotKind54': SLOT_UNKNOWN,
+    'qf::FighterKind02::SelectKind7Page': SLOT_UNKNOWN,
+    'qf::FighterKind02::TriggerArmedFollowUps': SLOT_UNKNOWN,
     'qf::FighterKind03::ConfigureSequences': BASE_PLACE,
     'qf::FighterKind47::ConfigureSequences': BASE_PLACE,
     'qf::FighterKind47::ResetSequences': BASE_PLACE,
     'qf::AttackObject::EnterMode0': IMAGE_SLOT,
     'qf::AttackObject::EnterMode3': IMAGE_SLOT,
-    'qf::FighterKind02::FixedValueA': IMAGE_SLOT,
-    'qf::FighterKind02::FixedValueB': IMAGE_SLOT,
-    'qf::FighterKind02::FixedValueC': IMAGE_SLOT,
-    'qf::FighterKind02::FixedValueD': IMAGE_SLOT,
-    'qf::FighterKind02::HandleFanSpecial': IMAGE_SLOT,
-    'qf::FighterKind02::HandleSlam': IMAGE_SLOT,
+    'qf::FighterKind02::FixedValueA': SLOT_UNKNOWN,
+    'qf::FighterKind02::FixedValueB': SLOT_UNKNOWN,
+    'qf::FighterKind02::FixedValueC': SLOT_UNKNOWN,
+    'qf::FighterKind02::FixedValueD': SLOT_UNKNOWN,
+    'qf::FighterKind02::HandleFanSpecial': SLOT_UNKNOWN,
+    'qf::FighterKind02::HandleSlam': SLOT_UNKNOWN,
     'qf::FighterKind03::TripleWindowOpen': IMAGE_SLOT,
     'qf::FighterKind30::FixedValueA': IMAGE_SLOT,
     'qf::FighterKind30::FixedValueB': IMAGE_SLOT,
     'qf::FighterKind30::ForwardToCommonHandlerF': IMAGE_SLOT,
     'qf::FighterKind47::FixedValueA': IMAGE_SLOT,
     'qf::FighterKind47::OptionStepValue': IMAGE_SLOT,
-    'qf::HudPage::CheckAcceptButton': IMAGE_SLOT,
-    'qf::HudPage::CheckBackButton': IMAGE_SLOT,
-    'qf::HudPage::CheckCloseButton': IMAGE_SLOT,
-    'qf::HudPage::CheckLeaveButton': IMAGE_SLOT,
-    'qf::HudPage::DoNothing': IMAGE_SLOT,
+    'qf::HudPage::CheckAcceptButton': HUD_PAGE_SLOT,
+    'qf::HudPage::CheckBackButton': HUD_PAGE_SLOT,
+    'qf::HudPage::CheckCloseButton': HUD_PAGE_SLOT,
+    'qf::HudPage::CheckLeaveButton': HUD_PAGE_SLOT,
+    'qf::HudPage::DoNothing': HUD_PAGE_SLOT,
     'qf::FighterKind47::HandleChargeShot': IMAGE_COMMAND,
     'qf::FighterKind47::HandleFanShot': IMAGE_COMMAND,
     'qf::FighterKind47::HandleGiantBeam': IMAGE_COMMAND,
@@ -122,38 +134,33 @@ UNREACHED = {
     'qf::JoinPanel::ResetPlayerPads': SLOT_UNKNOWN,
     'qf::ResetPanelFieldsAndActions': SLOT_UNKNOWN,
     'qf::ShowCursorAndForward': SLOT_UNKNOWN,
-    'qf::SlotImagePanel::BindKindImage': SLOT_UNKNOWN,
     'qf::UiTextBoxList::AddHidden': SLOT_UNKNOWN,
     'qf::GetFixedValueColumnWidth': CALLER_UNKNOWN,
     'qf::SessionPromptPanel::SelectSecondChoice': CALLER_UNKNOWN,
-    'qf::AcceptCloses': CLASS_UNKNOWN,
-    'qf::AcceptUnlessChoiceOne': CLASS_UNKNOWN,
+    'qf::AcceptCloses': TWO_CHOICE_IMAGE,
+    'qf::AcceptUnlessChoiceOne': TWO_CHOICE_IMAGE,
     'qf::DebugPage::EnterWithRepeat': CLASS_UNKNOWN,
     'qf::FormatNarrowStringV': NO_CALLER,
     'qf::GetContextRecord10Value': NO_CALLER,
     'qf::GetRemoteGroupEntryName': NO_CALLER,
     'qf::GroupCallForActiveUser': NO_CALLER,
     'qf::IsContextRecord0Twelve': NO_CALLER,
-    'qf::ListWidgetGetItemIdAt': NO_CALLER,
     'qf::RemoteGroupEntryFlag3': NO_CALLER,
     'qf::SetClearColour': NO_CALLER,
     'qf::SetVec4DefaultAlt': NO_CALLER,
     'qf::SettingsListClamp': NO_CALLER,
     'qf::ShowFixedNoticeMessageBox': NO_CALLER,
-    'qf::XuidMemberSlot12IsOne': NO_CALLER,
-    'qf::XuidMemberSlot14IsOne': NO_CALLER,
     'qf::Hud::CloseMenuOnStart': USED_BY_UNREACHED,
     'qf::DrawLayerSortPaths': TESTS_ONLY,
     'qf::GuestWordVectorSize': TESTS_ONLY,
-    'qf::SeekLiveFighter': TESTS_ONLY,
+    'qf::SeekLiveFighter': SLOT_UNKNOWN,
     'qf::SetProfilerCounter': TESTS_ONLY,
     'qf::SetTickCountSource': TESTS_ONLY,
     'qf::TextObjectMeasure': TESTS_ONLY,
-    'qf::sprite_ops::StopLooping': TESTS_ONLY,
+    'qf::sprite_ops::StopLooping': SLOT_UNKNOWN,
     'qf::FontGlyph': TESTS_AND_FUZZ,
     'qf::GameClassTables': TESTS_AND_BENCH,
     'qf::SetGameMainStepObserver': TESTS_AND_BENCH,
-    'qf::StoreMemberInput': BENCH_ONLY,
 }
 
 # lld's line for a dropped section: "removing unused section <file>:(<section>)".
@@ -384,6 +391,172 @@ def check_planted(cxx, ar, objdump, cxxfilt):
     return findings
 
 
+# --- Routines named only by their guest address ---------------------------------------------------
+
+# A routine's guest address as the sources declare it: QF_ROUTINE / QF_STATIC_ROUTINE /
+# QF_STATIC_FORWARDER (address, type, name, ...), or `constexpr GuestAddr NameAddress = 0x...`.
+ROUTINE_DECL = re.compile(
+    rf"\bQF_(?:STATIC_)?(?:ROUTINE|FORWARDER)\(\s*(?P<address>0x[0-9A-Fa-f]+)\s*,[^,]*,\s*(?P<name>{IDENT})\b")
+ADDRESS_DECL = re.compile(
+    rf"\bconstexpr\s+(?:::)?(?:rex::)?GuestAddr\s+(?P<name>{IDENT})Address\s*=\s*(?P<address>0x[0-9A-Fa-f]+)")
+# A declared class table: `ClassTable kFoo{ .name = "Foo", ... }` (its body as written).
+TABLE_DECL = re.compile(r"\bClassTable\s+\w+\s*\{(?P<body>[^;]*?)\}\s*;", re.S)
+TABLE_NAME = re.compile(r'\.name\s*=\s*"(?P<name>[^"]+)"')
+TABLE_IMAGE = re.compile(r"\.image\s*=")
+# A family's maker, `ClassTable Maker(const char* name, ...) { return {...}; }`, and a table it
+# makes, `ClassTable kFoo = Maker("Foo", ...)`.
+TABLE_MAKER = re.compile(r"\bClassTable\s+(?P<maker>\w+)\s*\([^)]*\)\s*\{\s*return\s*\{(?P<body>[^;]*?)\}\s*;", re.S)
+TABLE_MADE = re.compile(r'\bClassTable\s+\w+\s*=\s*(?P<maker>\w+)(?:<[^;]*?>)?\(\s*"(?P<name>[^"]+)"')
+# The adapter that turns a typed routine into a guest entry: rex::GuestEntry<&routine>.
+ADAPTER = "_ZN3rex10GuestEntryIXadL"
+ADDRESS_NAME = re.compile(rf"\b{IDENT}Address\b")
+HEX_NUMBER = re.compile(r"\b0[xX][0-9A-Fa-f]+\b")
+SOURCE_FOLDERS = ("generated", "src", "platform", "rex")
+
+
+def nested_name(symbol):
+    """The mangled scope and name of a routine (`_ZN2qf3Foo3BarE` of `_ZN2qf3Foo3BarEN3rex5GuestEj`),
+    as an adapter's template argument spells it too; None for names this does not parse."""
+    m = re.match(r"^_ZN[rVKO]*", symbol)
+    if not m:
+        return None
+    i = m.end()
+    while i < len(symbol) and symbol[i].isdigit():
+        j = i
+        while symbol[j].isdigit():
+            j += 1
+        i = j + int(symbol[i:j])
+    if i >= len(symbol) or symbol[i] != "E":
+        return None
+    return "_ZN" + symbol[m.end():i + 1]
+
+
+def tree_declarations(files):
+    """From (path, text without comments, text as written): the addressed routines {qualified
+    name: address}, the classes whose every declared table the program lays out, and the
+    addresses the sources name besides the declarations and the function-table entries (address
+    constants `NameAddress` and numbers)."""
+    addressed, own_tables, image_tables, mentions = {}, set(), set(), set()
+    makers, made = {}, []
+    for path, stripped, text in files:
+        spans = class_scopes(stripped)
+        blanked = stripped
+        for pattern in (ROUTINE_DECL, ADDRESS_DECL):
+            for m in pattern.finditer(stripped):
+                addressed.setdefault(qualified(spans, m.start(), m.group("name")), int(m.group("address"), 16))
+                blanked = blanked[:m.start()] + " " * (m.end() - m.start()) + blanked[m.end():]
+        # Function-table entries name every address; they are not a use.
+        blanked = re.sub(r"\bQF_RAW_ENTRY\([^)]*\)", lambda e: " " * len(e.group(0)), blanked)
+        mentions.update(m.group(0) for m in ADDRESS_NAME.finditer(blanked))
+        mentions.update(f"0x{int(m.group(0), 16):X}" for m in HEX_NUMBER.finditer(blanked))
+        for m in TABLE_DECL.finditer(text):
+            name = TABLE_NAME.search(m.group("body"))
+            if name:
+                (image_tables if TABLE_IMAGE.search(m.group("body")) else own_tables).add(name.group("name"))
+        for m in TABLE_MAKER.finditer(text):
+            makers[m.group("maker")] = bool(TABLE_IMAGE.search(m.group("body")))
+        made.extend((m.group("maker"), m.group("name")) for m in TABLE_MADE.finditer(text))
+    for maker, name in made:
+        # A maker that is not seen, or that names an image table, is the image's.
+        (image_tables if makers.get(maker, True) else own_tables).add(name)
+    return addressed, own_tables - image_tables, mentions
+
+
+def named_by_address(mentions, name, address):
+    """Whether a source names the routine's address: its `NameAddress` constant or the number."""
+    return f"{name}Address" in mentions or f"0x{address:X}" in mentions
+
+
+# The source side, planted: a class whose table the program lays out, whose row names one routine
+# by address while the other's row was set to 0, and a class of the image.
+PLANTED = [("planted.h", """
+struct Kind {
+  QF_STATIC_ROUTINE(0x82000100, uint32_t, Named, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82000200, uint32_t, Dropped, GuestAddr fighter);
+  static void Raw(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr RawAddress = 0x82000300;
+};
+inline constexpr rex::SlotRow kKindSlots[] = {
+    QF_SLOT_ADDRESS(257, Kind::NamedAddress),
+    QF_SLOT_ADDRESS(258, 0),
+};
+inline constexpr rex::ClassTable kKindClass{.name = "Kind", .slots = 300, .rows = kKindSlots};
+inline constexpr rex::ClassTable kImageKindClass{.name = "ImageKind", .image = 0x82001000};
+inline constexpr auto kKindRoutines = std::to_array<rex::GuestFunctionRecord>({
+    QF_ROUTINE_ENTRY(Kind::Named), QF_ROUTINE_ENTRY(Kind::Dropped),
+    QF_RAW_ENTRY(Kind::RawAddress, Kind::Raw)});
+""")]
+
+
+def planted_findings():
+    """What the source side gets wrong on the planted sources (nothing when it holds)."""
+    addressed, own, mentions = tree_declarations((p, strip_comments(t), t) for p, t in PLANTED)
+    wrong = []
+    if addressed != {"Kind::Named": 0x82000100, "Kind::Dropped": 0x82000200, "Kind::Raw": 0x82000300}:
+        wrong.append(f"planted: addressed routines {addressed}")
+    if own != {"Kind"}:
+        wrong.append(f"planted: classes laid out by the program {own}")
+    for name, address, named in (("Named", 0x82000100, True), ("Dropped", 0x82000200, False),
+                                 ("Raw", 0x82000300, False)):
+        if named_by_address(mentions, name, address) != named:
+            wrong.append(f"planted: {name} {'not ' if named else ''}seen as named by address")
+    return wrong
+
+
+def only_by_address(graph, live, archive, found, cxxfilt, files):
+    """The routines of classes whose tables the program lays out, reached only through their
+    function-table entries, that no table of the program and no source names: {name: source}. A
+    candidate counts as reached when a reached routine or datum of the game, other than its own
+    code and its guest-entry adapter, calls or names it or its adapter."""
+    addressed, own_tables, mentions = tree_declarations(files)
+    base = os.path.basename(archive)
+    game = [fi for fi, name in enumerate(graph.names)
+            if (m := program_reach.MEMBER.match(name)) and os.path.basename(m.group("archive")) == base]
+    defined = {}  # symbol: (node, source)
+    for fi in game:
+        source = source_of(program_reach.MEMBER.match(graph.names[fi]).group("member"))
+        for node, symbols in graph.routines(fi):
+            for symbol in symbols:
+                if GAME_SYMBOL.match(symbol) and not CLONE.search(symbol):
+                    defined.setdefault(symbol, (node, source))
+    names = demangle(sorted(defined), cxxfilt)
+    candidates, by_key = {}, {}  # node: (name, source); nested name: node
+    for symbol, (node, source) in defined.items():
+        name = names[symbol]
+        if name in found or not name.startswith("qf::") or not live[node]:
+            continue
+        short = name[len("qf::"):]
+        scope, _, routine = short.rpartition("::")
+        if short not in addressed or scope.rpartition("::")[2] not in own_tables:
+            continue
+        if named_by_address(mentions, routine, addressed[short]):
+            continue
+        key = nested_name(symbol)
+        if key:
+            candidates[node] = (name, source)
+            by_key[key] = node
+    if not candidates:
+        return {}
+    adapter_of = {}  # the adapter's node: the candidate's node
+    for symbol, (node, _) in graph.symbols.items():
+        if node is not None and symbol.startswith(ADAPTER):
+            target = by_key.get(nested_name(symbol[len(ADAPTER):]))
+            if target is not None:
+                adapter_of[node] = target
+    reached = set()
+    for fi in game:
+        offset = graph.offsets[fi]
+        for source, target in graph.files[fi]["edges"]:
+            s = offset + source
+            if not live[s]:
+                continue
+            for t in [offset + target[1]] if target[0] == "n" else graph._targets(target):
+                c = t if t in candidates else adapter_of.get(t)
+                if c is not None and s != c and adapter_of.get(s) != c:
+                    reached.add(c)
+    return {name: source for node, (name, source) in candidates.items() if node not in reached}
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--report", required=True, help="what the program's second link printed")
@@ -420,6 +593,13 @@ def main():
         print(f"unreached routines: the call graph reaches into {len(wrong)} section(s) the linker drops")
         return 1
     found = left_out(graph, live, args.archive, args.cxxfilt)
+    wrong = planted_findings()
+    if wrong:
+        print("\n".join(wrong))
+        print(f"unreached routines: the check is wrong on the planted sources ({len(wrong)} finding(s))")
+        return 1
+    found.update(only_by_address(graph, live, args.archive, found, args.cxxfilt,
+                                 commented_sources(SOURCE_FOLDERS, (".h", ".cpp"))))
     if args.print:
         names = {value: name for name, value in globals().items() if name.isupper() and isinstance(value, str)}
         for key in sorted(found, key=lambda k: (k not in UNREACHED, k)):

@@ -11,7 +11,9 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest_ptr.h"
+#include "scenes/hud/hud.h"
 #include "tests/ui/option_pages/option_pages_fixture.h"
 #include "ui/elements/text_box_list.h"
 #include "ui/option_pages/option_pages_constants.h"
@@ -371,6 +373,20 @@ TEST_F(SlotImageTest, PictureByKind) {
   GameStateView(g()).slotEntries[1] = 3;
   HandleRelease(g(), GameStateSlotHandle(1), 0);
   EXPECT_TRUE(Bind().empty());
+}
+
+TEST_F(SlotImageTest, BoundEachTimeThePanelBecomesActive) {
+  // The Hud's player boxes take the class's table; their activation binds the slot's picture.
+  W(panel_).vtable = rex::ClassTableAddress(g(), kSlotImagePanelClass);
+  ASSERT_NE(W(panel_).vtable, 0u);
+  rex::CallVirtual<void>(g(), panel_, Widget::kSlotOnActivated);
+  EXPECT_EQ(bound_, std::vector<GuestAddr>{Block(94)});
+  EXPECT_EQ(W(panel_).panelImageEnabled, 1);
+  // The slot's character changed while the panel was closed: the next opening shows the new one.
+  g().ref<GameObject>(fighter_).body.kind = 3;
+  bound_.clear();
+  rex::CallVirtual<void>(g(), panel_, Widget::kSlotOnActivated);
+  EXPECT_EQ(bound_, std::vector<GuestAddr>{Block(95)});
 }
 
 TEST_F(SlotImageTest, SlotsPastTheTablesAndNoPack) {

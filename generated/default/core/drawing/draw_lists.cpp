@@ -430,18 +430,28 @@ void DrawAndEmpty(Guest g, GuestAddr list, uint32_t slot) {
 [[gnu::always_inline]] inline void InsertValueBefore(Guest g, GuestAddr list, GuestAddr position,
                                                      uint32_t value);
 
+// ListInsertBefore with the drawable: the lists take their element by the address of a word that
+// holds it, the drawable's own word on the stack.
+[[gnu::noinline]] void InsertDrawableBefore(Guest g, GuestAddr list, GuestAddr position,
+                                            GuestAddr drawable) {
+  rex::GuestStackFrame frame(g, 4);
+  g.set_u32(frame.addr(), drawable);
+  ListInsertBefore(g, list, position, frame.addr());
+}
+
+// The pass lists the drawable asks for, at their backs.
 [[gnu::always_inline]] inline void JoinPassLists(Guest g, GuestAddr drawable) {
   if (rex::CallVirtual<uint8_t>(g, drawable, Drawable::kSlotInFirstPass)) {
-    InsertValueBefore(g, gfx::kFirstPassList, g.ref<ListObject>(gfx::kFirstPassList).sentinel,
-                      drawable);
+    InsertDrawableBefore(g, gfx::kFirstPassList, g.ref<ListObject>(gfx::kFirstPassList).sentinel,
+                         drawable);
   }
   if (rex::CallVirtual<uint8_t>(g, drawable, Drawable::kSlotInSecondPass)) {
-    InsertValueBefore(g, gfx::kSecondPassList, g.ref<ListObject>(gfx::kSecondPassList).sentinel,
-                      drawable);
+    InsertDrawableBefore(g, gfx::kSecondPassList, g.ref<ListObject>(gfx::kSecondPassList).sentinel,
+                         drawable);
   }
 }
 
-// ListInsertBefore with the value itself rather than its address.
+// ListInsertBefore's work, once the value is read.
 inline void InsertValueBefore(Guest g, GuestAddr list, GuestAddr position, uint32_t value) {
   ListObject& l = g.ref<ListObject>(list);
   if (!l.sentinel) return;
@@ -631,7 +641,7 @@ namespace {
 [[gnu::always_inline]] inline void RegisterAtBack(Guest g, GuestAddr drawable) {
   const GuestAddr list = Admit(g, drawable);
   if (!list) return;
-  InsertValueBefore(g, list, g.ref<ListObject>(list).sentinel, drawable);
+  InsertDrawableBefore(g, list, g.ref<ListObject>(list).sentinel, drawable);
   JoinPassLists(g, drawable);
 }
 }  // namespace
@@ -648,7 +658,7 @@ void RegisterDrawableFront(Guest g, GuestAddr drawable) {
   const GuestAddr list = Admit(g, drawable);
   if (!list) return;
   GuestAddr sentinel = g.ref<ListObject>(list).sentinel;
-  if (sentinel) InsertValueBefore(g, list, g.ref<DrawListNode>(sentinel).next, drawable);
+  if (sentinel) InsertDrawableBefore(g, list, g.ref<DrawListNode>(sentinel).next, drawable);
   JoinPassLists(g, drawable);
 }
 

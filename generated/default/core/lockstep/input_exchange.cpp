@@ -83,11 +83,15 @@ void HandleGreetingEntries(Guest g, uint64_t sender, const uint8_t* m, uint32_t 
   }
 }
 
-void HandleFramesEntries(Guest g, uint64_t sender, const uint8_t* m, uint32_t size, uint32_t count,
+void HandleFramesEntries(Guest g, uint64_t sender, GuestAddr message, uint32_t size, uint32_t count,
                          uint32_t our_bit) {
+  const uint8_t* m = g.host(message);
   bool ack_b = LoadBe16(m + 6) >> our_bit & 1;
   uint32_t pos = lockstep::kMessageHeaderSize;
   lockstep::StreamReader reader(m, size, pos);
+  // The packed form's current word, handed to the store by address as the plain form's words are.
+  rex::GuestStackFrame frame(g, 4);
+  const GuestAddr current = frame.addr();
   for (uint32_t e = 0; e < count; ++e) {
     uint32_t j = SendingMember(g, sender, LoadBe64(m + pos));
     uint32_t first = LoadBe32(m + pos + 8);
@@ -97,7 +101,7 @@ void HandleFramesEntries(Guest g, uint64_t sender, const uint8_t* m, uint32_t si
     if (n >= 0) {
       if (j < kMembers) {
         for (uint32_t k = 0; k < frames; ++k)
-          StoreMemberWord(g, j, LoadBe32(m + pos + 4 * k), first + k);
+          StoreMemberInput(g, j, message + pos + 4 * k, first + k);
       }
       pos += 4 * frames;
     } else {
@@ -105,7 +109,10 @@ void HandleFramesEntries(Guest g, uint64_t sender, const uint8_t* m, uint32_t si
       uint32_t words[lockstep::kRingFrames];
       reader.Frames(frames, words);  // within the message and the ring: checked before
       if (j < kMembers && SessionServiceMemberReady(g, int32_t(j)) == 0) {
-        for (uint32_t k = 0; k < frames; ++k) StoreMemberWord(g, j, words[k], first + k);
+        for (uint32_t k = 0; k < frames; ++k) {
+          g.set_u32(current, words[k]);
+          StoreMemberInput(g, j, current, first + k);
+        }
       }
       pos = reader.pos();
     }
@@ -149,7 +156,7 @@ void HandleSyncMessage(Guest g, uint64_t sender, GuestAddr message, uint32_t siz
       HandleGreetingEntries(g, sender, m, count, our_bit);
       break;
     case lockstep::kInputFrames:
-      HandleFramesEntries(g, sender, m, size, count, our_bit);
+      HandleFramesEntries(g, sender, message, size, count, our_bit);
       break;
     default:
       break;

@@ -25,10 +25,17 @@ uint32_t XuidMemberSlotIsOne(Guest g, uint64_t xuid, uint32_t slot) {
   return MemberSlotIsOne(g, SessionServiceGetMemberByXuid(g, xuid), slot);
 }
 
+// Entry `member` of the table, or nothing outside 0 .. count-1.
+bool TableXuid(Guest g, int32_t member, uint64_t& xuid) {
+  if (member < 0 || uint32_t(member) >= Table(g).memberCount) return false;
+  xuid = Table(g).memberXuids[member].get();
+  return true;
+}
+
 // The same for the table's entry `member`; 0 outside 0 .. count-1.
 uint32_t TableMemberSlotIsOne(Guest g, int32_t member, uint32_t slot) {
-  if (member < 0 || uint32_t(member) >= Table(g).memberCount) return 0;
-  return XuidMemberSlotIsOne(g, Table(g).memberXuids[member].get(), slot);
+  uint64_t xuid = 0;
+  return TableXuid(g, member, xuid) ? XuidMemberSlotIsOne(g, xuid, slot) : 0;
 }
 
 }  // namespace
@@ -119,10 +126,12 @@ uint32_t TableMemberSlot10IsOne(Guest g, int32_t member) {
   return TableMemberSlotIsOne(g, member, xs::kMemberQuery10);
 }
 uint32_t TableMemberSlot14IsOne(Guest g, int32_t member) {
-  return TableMemberSlotIsOne(g, member, xs::kMemberQuery14);
+  uint64_t xuid = 0;
+  return TableXuid(g, member, xuid) ? XuidMemberSlot14IsOne(g, xuid) : 0;
 }
 uint32_t TableMemberSlot12IsOne(Guest g, int32_t member) {
-  return TableMemberSlotIsOne(g, member, xs::kMemberQuery12);
+  uint64_t xuid = 0;
+  return TableXuid(g, member, xuid) ? XuidMemberSlot12IsOne(g, xuid) : 0;
 }
 uint32_t XuidMemberSlot14IsOne(Guest g, uint64_t xuid) {
   return XuidMemberSlotIsOne(g, xuid, xs::kMemberQuery14);

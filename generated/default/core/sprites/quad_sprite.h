@@ -123,6 +123,8 @@ struct QuadSpriteC {
 
   QF_STATIC_ROUTINE(0x82422F20, GuestAddr, Construct, GuestAddr quad);
   static void InitFields(Guest g, GuestAddr quad);
+  // Both end points (two Vec2 at `first` and `second`) and the line's thickness at once (also
+  // called QuadObjectSetTriple).
   static void SetPoints(Guest g, GuestAddr quad, GuestAddr first, GuestAddr second, float width);
   static void BuildVertices(Guest g, GuestAddr quad);
   static void Draw(Guest g, GuestAddr quad);

@@ -93,7 +93,8 @@ void ListWidgetRebuildLayout(Guest g, GuestAddr menu);
 // outside or empty.
 GuestAddr ListWidgetGetSelectedValue(Guest g, GuestAddr menu);
 GuestAddr ListWidgetGetItemTextAt(Guest g, GuestAddr menu, int32_t position);
-// The entry a selection position names, or 0 when the position or its id is outside the lists.
+// The entry of the items that ListWidgetGetItemIdAt gives for a selection position, or 0 when the
+// position or its id is outside the lists.
 GuestAddr ListWidgetEntryAt(Guest g, GuestAddr menu, int32_t position);
 // The id at a selection position, or -1 outside the ids.
 int32_t ListWidgetGetItemIdAt(Guest g, GuestAddr menu, int32_t position);

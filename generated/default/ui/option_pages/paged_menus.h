@@ -56,16 +56,19 @@ struct SlotImagePanel {
   uint8_t useLiveFighter;      // +1772: 1 the slot's live fighter, 0 the saved progress
   uint8_t pad1773[3];
 
-  // Binds the picture of the slot's character (a block of the main pack) to the panel image and
-  // draws the panel with it; nothing changes when the slot holds no character (a table operation
-  // whose slot is not known).
+  // OnActivated (slot 10): binds the picture of the slot's character (a block of the main pack) to
+  // the panel image and draws the panel with it, each time the panel opens, so that the picture
+  // follows the slot's character; nothing changes when the slot holds no character.
   static void BindKindImage(Guest g, GuestAddr panel);
   // Slot 12 (also `StatusTableWidget::Draw`): the slot's fighter (or saved record) as thirteen
   // rows of name, level, gauges, stats, counter, experience and what the next level needs; built
   // in the menu family. Nothing at all for an empty slot or record.
   static void Draw(Guest g, GuestAddr panel);
 
-  static constexpr rex::SlotRow kSlots[] = {{Widget::kSlotDraw, &rex::GuestEntry<&Draw>}};
+  static constexpr rex::SlotRow kSlots[] = {
+      {Widget::kSlotOnActivated, &rex::GuestEntry<&BindKindImage>},
+      {Widget::kSlotDraw, &rex::GuestEntry<&Draw>},
+  };
 };
 static_assert(offsetof(SlotImagePanel, slotIndex) == 1716);
 static_assert(offsetof(SlotImagePanel, rowWidths) == 1720);

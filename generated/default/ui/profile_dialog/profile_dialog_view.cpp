@@ -114,14 +114,18 @@ void LayOutSheet(Guest g, GuestAddr view) {
              kHighlightWidth, line * kHighlightLineScale + kHighlightPad);
 
   // The bars above and below the sheet.
-  for (uint32_t i = 0; i < 2; ++i) {
-    GuestAddr frame = AddrOf(view, &View::sheetFrames) + i * sizeof(QuadSpriteC);
-    QuadSpriteC& f = v.sheetFrames[i];
-    SetDrawOrder(f.header.layer, f.header.sortKey, kSheetLayer, kFramesSortKey);
-    float y = i == 0 ? kFrameTop : kFrameBottom;
-    Set2Floats(g, AddrOf(frame, &QuadSpriteC::first), kFrameLeft, y);
-    Set2Floats(g, AddrOf(frame, &QuadSpriteC::second), kFrameRight, y);
-    f.width = kFrameThickness;
+  {
+    rex::GuestStackFrame ends(g, 2 * sizeof(Vec2));
+    const GuestAddr left = ends.addr(), right = ends.addr(sizeof(Vec2));
+    for (uint32_t i = 0; i < 2; ++i) {
+      GuestAddr frame = AddrOf(view, &View::sheetFrames) + i * sizeof(QuadSpriteC);
+      QuadSpriteC& f = v.sheetFrames[i];
+      SetDrawOrder(f.header.layer, f.header.sortKey, kSheetLayer, kFramesSortKey);
+      float y = i == 0 ? kFrameTop : kFrameBottom;
+      Set2Floats(g, left, kFrameLeft, y);
+      Set2Floats(g, right, kFrameRight, y);
+      QuadSpriteC::SetPoints(g, frame, left, right, kFrameThickness);
+    }
   }
 
   GuestAddr overlay = AddrOf(view, &View::dimOverlay);

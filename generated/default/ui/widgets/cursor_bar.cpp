@@ -50,13 +50,16 @@ void SetupCursorBar(Guest g, GuestAddr block, float width, float height, uint8_t
     SetPair(at, z, z);
     PlaceQuad(c.cursorBar.rectangle, at, width, height);
     float h = MulS(width, half);
+    rex::GuestStackFrame frame(g, 2 * sizeof(Vec2));
+    const GuestAddr p1 = frame.addr(), p2 = frame.addr(sizeof(Vec2));
+    SetPair(g.ref<Vec2>(p1), SubS(ui::kLayoutX, h), ui::kLayoutY);
+    SetPair(g.ref<Vec2>(p2), AddS(h, ui::kLayoutX), ui::kLayoutY);
     for (QuadSpriteC* e : {&c.cursorEdgeB, &c.cursorEdgeA}) {
       e->header.layer = ui::kUiLayer;
       e->header.sortKey = ui::kOrderEdge;
-      SetPair(e->first, SubS(ui::kLayoutX, h), ui::kLayoutY);
-      SetPair(e->second, AddS(h, ui::kLayoutX), ui::kLayoutY);
-      e->width = one;
     }
+    QuadSpriteC::SetPoints(g, AddrOf(block, &CursorBarBlock::cursorEdgeB), p1, p2, one);
+    QuadSpriteC::SetPoints(g, AddrOf(block, &CursorBarBlock::cursorEdgeA), p1, p2, one);
   } else {
     c.cursorBar.header.colour[3] = z;
     SetPair(c.cursorBar.rectangle.scale, z, z);
@@ -67,11 +70,9 @@ void SetupCursorBar(Guest g, GuestAddr block, float width, float height, uint8_t
       g.set_u32(zeros.guard, guard);
       SetPair(g.ref<Vec2>(bit == 0 ? zeros.a : zeros.b), z, z);
     }
-    for (QuadSpriteC* e : {&c.cursorEdgeA, &c.cursorEdgeB}) {
-      e->first = g.ref<Vec2>(zeros.a);
-      e->second = g.ref<Vec2>(zeros.b);
-      e->width = z;
-      e->header.colour[3] = z;
+    for (auto edge : {&CursorBarBlock::cursorEdgeA, &CursorBarBlock::cursorEdgeB}) {
+      QuadSpriteC::SetPoints(g, AddrOf(block, edge), zeros.a, zeros.b, z);
+      (c.*edge).header.colour[3] = z;
     }
   }
   Set4Floats(g, AddrOf(block, &CursorBarBlock::cursorColourA), one, one, one, one);

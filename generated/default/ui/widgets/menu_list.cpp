@@ -38,8 +38,7 @@ GuestAddr NonEmptyText(Guest g, GuestAddr entry, size_t field) {
 }  // namespace
 
 GuestAddr ListWidgetEntryAt(Guest g, GuestAddr menu, int32_t position) {
-  if (uint32_t(position) >= IdCount(g, menu)) return 0;
-  int32_t id = int32_t(g.u32(g.ref<MenuWidget>(menu).itemIds.first + 4 * uint32_t(position)));
+  int32_t id = ListWidgetGetItemIdAt(g, menu, position);
   if (id < 0 || uint32_t(id) >= ItemCount(g, menu)) return 0;
   return g.ref<MenuWidget>(menu).items.first + uint32_t(id) * sizeof(TextItem);
 }
