@@ -325,11 +325,7 @@ TEST_F(Lobby17, EachAnswerToTheOnlineNoticeHasItsSound) {
     Enter(S17::kOnlineNotice, S17::kLobbyMenu);
     Step();
     ClearSounds();
-    if (c.choice < 0) {
-      Back(M(&S17::onlineNoticeMenu));
-    } else {
-      Choose(M(&S17::onlineNoticeMenu), c.choice);
-    }
+    ChooseOrBack(M(&S17::onlineNoticeMenu), c.choice);
     Step();
     EXPECT_EQ(Sounds(), std::vector<uint32_t>{c.sound});
     EXPECT_EQ(Pending(), c.pending);

@@ -244,11 +244,7 @@ TEST_F(LobbyStates, EachAnswerOfTheProgressEntryMenuHasItsSound) {
     Enter(S18::kProgressEntryMenu, S18::kSecondMenu);
     Step();
     ClearSounds();
-    if (c.choice < 0) {
-      Back(menu);
-    } else {
-      Choose(menu, c.choice);
-    }
+    ChooseOrBack(menu, c.choice);
     Step();
     ASSERT_FALSE(Sounds().empty());
     EXPECT_EQ(Sounds().front(), c.sound);

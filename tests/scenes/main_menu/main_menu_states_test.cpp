@@ -97,6 +97,14 @@ class MainMenuStates : public FrontEndTest {
     W(widget).closedByAccept = 1;
   }
   void Back(GuestAddr widget) { W(widget).closedByBack = 1; }
+  // A choice of the widget's, or with -1 backing out of it.
+  void ChooseOrBack(GuestAddr widget, int32_t choice) {
+    if (choice < 0) {
+      Back(widget);
+    } else {
+      Choose(widget, choice);
+    }
+  }
   void ClearBytes(GuestAddr widget) {
     W(widget).closedByAccept = 0;
     W(widget).closedByBack = 0;
@@ -606,11 +614,7 @@ TEST_F(MainMenuStates, EachAnswerOfTheTwoChoiceMenuHasItsSound) {
     Enter(10, 9);
     Step();
     ClearSounds();
-    if (c.choice < 0) {
-      Back(menu);
-    } else {
-      Choose(menu, c.choice);
-    }
+    ChooseOrBack(menu, c.choice);
     Scene3::RunState(g(), scene_);
     ASSERT_FALSE(Sounds().empty());
     EXPECT_EQ(Sounds().front(), c.sound);

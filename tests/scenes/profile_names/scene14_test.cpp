@@ -277,11 +277,7 @@ TEST_F(ProfileNames, EachAnswerOfTheDeleteConfirmationHasItsSound) {
     Enter(S14::kDeleteConfirm, S14::kDeleteListPage);
     Step();
     ClearSounds();
-    if (c.choice < 0) {
-      Back(M(&S14::confirm));
-    } else {
-      Choose(M(&S14::confirm), c.choice);
-    }
+    ChooseOrBack(M(&S14::confirm), c.choice);
     Step();
     EXPECT_EQ(Sounds(), std::vector<uint32_t>{c.sound});
     EXPECT_EQ(R(1).option0, c.option0);

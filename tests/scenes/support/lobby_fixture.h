@@ -111,6 +111,14 @@ class LobbySceneTest : public FrontEndTest {
     W(widget).closedByAccept = 1;
   }
   void Back(GuestAddr widget) { W(widget).closedByBack = 1; }
+  // A choice of the widget's, or with -1 backing out of it.
+  void ChooseOrBack(GuestAddr widget, int32_t choice) {
+    if (choice < 0) {
+      Back(widget);
+    } else {
+      Choose(widget, choice);
+    }
+  }
   void ClearBytes(GuestAddr widget) {
     W(widget).closedByAccept = 0;
     W(widget).closedByBack = 0;
