@@ -48,6 +48,9 @@ class WholeFileWriter {
   WholeFileWriter& operator=(const WholeFileWriter&) = delete;
   ~WholeFileWriter() { Drop(); }
 
+  // What stands between the name and the process and count in the new file's name.
+  static constexpr char kTemporaryMark[] = ".tmp.";
+
   // Makes the new file for `path`: its descriptor (write only), or -1 with errno set (ELOOP: a
   // symbolic link at the name) or kNotAPlainFile (a FIFO, a device or a folder there), with
   // nothing made.
@@ -135,7 +138,7 @@ class WholeFileWriter {
 
  private:
   // Room after the name for ".tmp.<process>.<n>": two numbers of at most 10 digits.
-  static constexpr size_t kSuffixRoom = 5 + 10 + 1 + 10;
+  static constexpr size_t kSuffixRoom = sizeof kTemporaryMark - 1 + 10 + 1 + 10;
 
   static char* PutDecimal(char* out, unsigned long v) {
     char digits[20];
@@ -150,7 +153,7 @@ class WholeFileWriter {
   void MakeTemporaryName(unsigned n) {
     char* out = temporary_;
     for (const char* c = name_; *c;) *out++ = *c++;
-    for (const char* c = ".tmp."; *c;) *out++ = *c++;
+    for (const char* c = kTemporaryMark; *c;) *out++ = *c++;
     out = PutDecimal(out, static_cast<unsigned long>(::getpid()));
     *out++ = '.';
     out = PutDecimal(out, n);

@@ -48,8 +48,9 @@ bool AllDigits(std::string_view text) {
 // Whether `entry` is "<name>.tmp.<process>.<n>", the new file of WholeFileWriter; its process and
 // count.
 bool IsLeftName(std::string_view entry, std::string_view name, std::string* pid, std::string* n) {
-  if (!entry.starts_with(name) || !entry.substr(name.size()).starts_with(".tmp.")) return false;
-  entry.remove_prefix(name.size() + 5);
+  constexpr std::string_view mark = rex::WholeFileWriter::kTemporaryMark;
+  if (!entry.starts_with(name) || !entry.substr(name.size()).starts_with(mark)) return false;
+  entry.remove_prefix(name.size() + mark.size());
   const size_t dot = entry.find('.');
   if (dot == std::string_view::npos || !AllDigits(entry.substr(0, dot)) ||
       !AllDigits(entry.substr(dot + 1))) {

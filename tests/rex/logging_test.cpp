@@ -26,16 +26,6 @@ namespace {
 namespace cvar = rex::cvar;
 using spdlog::level::level_enum;
 
-// The names of what stands in a folder, sorted.
-std::vector<std::string> SortedNamesIn(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 class LoggingTest : public ::testing::Test {
  protected:
   LoggingTest() { cvar::ResetForTesting(); }
@@ -363,7 +353,7 @@ TEST_F(LoggingTest, OnlyTheNewestLogsOfCopiesThatFoundTheFolderHeldAreKept) {
   ::close(holder);
   ::close(running);
 
-  const std::vector<std::string> left = SortedNamesIn(logs);
+  const std::vector<std::string> left = TempDir::Names(logs);
   std::vector<std::string> want = others;
   want.push_back("quillfang.4999999.log");
   for (int i : {2, 5, 6, 7}) want.push_back("quillfang." + std::to_string(5000000 + i) + ".log");
@@ -471,7 +461,7 @@ TEST_F(LoggingTest, AMadeLogThatAKilledCopyLeftGoesWithTheOldLogs) {
   ::close(holder);
   ::close(running);
 
-  const std::vector<std::string> left = SortedNamesIn(logs);
+  const std::vector<std::string> left = TempDir::Names(logs);
   std::vector<std::string> want = others;
   for (int i : {4, 5, 6}) want.push_back("quillfang." + std::to_string(5000000 + i) + ".log.new");
   want.push_back("quillfang." + std::to_string(::getpid()) + ".log");

@@ -84,7 +84,6 @@ Bytes Zeros(uint32_t n) {
   return Bytes(n, 0);
 }
 
-// The glyph data of the font: every code drawn with glyph 0, a cell of 16 x 24.
 // The GPU program file: a directory of 32-byte entries after a 32-byte header (entry e at
 // 32 (e + 1), its first word the program's offset), then the programs, 32 bytes each. The render
 // presets' program numbers (image data) name a program of their own each: the vertex-shader
@@ -106,6 +105,7 @@ Bytes GpuProgramFile() {
   return b;
 }
 
+// The glyph data of the font: every code drawn with glyph 0, a cell of 16 x 24.
 Bytes GlyphData() {
   Bytes b;
   auto word = [&](uint32_t w) {

@@ -268,7 +268,7 @@ TEST_F(CrashReportTest, AReportThatIsNoPlainFileIsNotWrittenAndTheCrashSaysWhy) 
     } else {
       EXPECT_TRUE(fs::is_fifo(report));
     }
-    EXPECT_EQ(NamesIn(dir_.path()),
+    EXPECT_EQ(TempDir::Names(dir_.path()),
               (std::vector<std::string>{"crash.txt", "crash_victim", "logs", "outside"}));
     if (reader >= 0) {
       char buf[64];
@@ -293,7 +293,7 @@ TEST_F(CrashReportTest, AReportReplacesTheNameAndNeverWritesAnotherNameOfItsFile
   EXPECT_TRUE(TempDir::Read(dir_ / "crash.txt").starts_with("Quillfang crashed\n"));
   EXPECT_EQ(TempDir::Read(outside), "mine\n");
   EXPECT_EQ(fs::hard_link_count(outside), 1u);
-  EXPECT_EQ(NamesIn(dir_.path()),
+  EXPECT_EQ(TempDir::Names(dir_.path()),
             (std::vector<std::string>{"crash.txt", "crash_victim", "logs", "outside"}));
 }
 
@@ -316,7 +316,7 @@ TEST_F(CrashReportTest, AReportCutShortByAFullDiskSaysItCouldNotBeWritten) {
     });
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV);
     EXPECT_EQ(TempDir::Read(dir_ / "crash.txt"), last);
-    EXPECT_EQ(NamesIn(dir_.path()),
+    EXPECT_EQ(TempDir::Names(dir_.path()),
               (std::vector<std::string>{"crash.txt", "crash_victim", "logs"}));
     EXPECT_EQ(output.find("The crash report is in"), std::string::npos) << output;
     EXPECT_EQ(CountOf(output, "Quillfang crashed. The crash report could not be written to " +

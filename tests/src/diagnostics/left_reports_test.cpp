@@ -87,7 +87,7 @@ TEST_F(LeftReportsTest, AWholeReportIsPutInPlaceOrKeptBesideAndTheRestRemoved) {
     want.push_back(name);
   }
   std::sort(want.begin(), want.end());
-  EXPECT_EQ(NamesIn(dir_.path()), want);
+  EXPECT_EQ(TempDir::Names(dir_.path()), want);
   EXPECT_EQ(TempDir::Read(dir_ / "crash.txt"), kReport);
   EXPECT_EQ(TempDir::Read(dir_ / "crash.5000002.txt"), older);
   EXPECT_EQ(TempDir::Read(dir_ / "crash.5000004.txt"), "a player's own file\n");
@@ -151,7 +151,7 @@ TEST_F(LeftReportsTest, NothingIsTouchedWhileAnotherCopyRunsFromTheFolder) {
   ASSERT_EQ(::flock(holder, LOCK_EX), 0);
   TakeUpLeftReports(dir_.path());
   ::close(holder);
-  EXPECT_EQ(NamesIn(dir_.path()),
+  EXPECT_EQ(TempDir::Names(dir_.path()),
             (std::vector<std::string>{"crash.txt.tmp.5000001.0", "crash.txt.tmp.5000002.0",
                                       "profile.txt.tmp.5000003.0"}));
   EXPECT_TRUE(logs_.lines().empty());
@@ -206,7 +206,7 @@ TEST_F(LeftReportsTest, TheWritersOwnReportsAreWholeAndAnyCutOfThemIsNot) {
     }
     TakeUpLeftReports(dir_.path());
     EXPECT_EQ(TempDir::Read(dir_ / name), text);
-    std::vector<std::string> left = NamesIn(dir_.path());
+    std::vector<std::string> left = TempDir::Names(dir_.path());
     EXPECT_EQ(std::count_if(left.begin(), left.end(),
                             [](const std::string& n) { return n.find(".tmp.") != n.npos; }),
               0);

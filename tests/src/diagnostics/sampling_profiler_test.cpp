@@ -276,7 +276,7 @@ TEST(SamplingProfiler, AProfileThatIsNoPlainFileIsNotWrittenAndOneLineSaysWhy) {
     }
     EXPECT_EQ(TempDir::Read(outside), "24 bytes of someone's.\n\n");
     EXPECT_EQ(std::filesystem::is_symlink(profile), kind == "link");
-    EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"notes.txt", "profile.txt"}));
+    EXPECT_EQ(TempDir::Names(dir.path()), (std::vector<std::string>{"notes.txt", "profile.txt"}));
     if (c.why) {
       EXPECT_EQ(logs.Count("the profile cannot be written to " + profile.string() + ": " + c.why +
                            "; tried again at the next write"),
@@ -313,7 +313,7 @@ TEST(SamplingProfiler, AProfileCutShortByAFullDiskSaysSoOnce) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1) << "lines that say the profile cannot be written";
   EXPECT_EQ(TempDir::Read(profile), "the last profile\n");
-  EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"profile.txt"});
+  EXPECT_EQ(TempDir::Names(dir.path()), std::vector<std::string>{"profile.txt"});
 }
 
 TEST(StartProfilerIfEnabled, StartsNothingWhileQfProfileIsOff) {

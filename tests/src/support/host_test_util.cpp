@@ -18,15 +18,6 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
   out << text;
 }
 
-std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 int PlantNoPlainFile(const std::string& kind, const std::filesystem::path& at,
                      const std::filesystem::path& outside) {
   if (kind == "link") {

@@ -15,8 +15,6 @@
 namespace qf::test {
 
 void WriteFile(const std::filesystem::path& path, const std::string& text);
-// The names in `folder`, sorted.
-std::vector<std::string> NamesIn(const std::filesystem::path& folder);
 
 // What may stand at a file's name instead of a plain file, with the reason the program gives for
 // not writing there.

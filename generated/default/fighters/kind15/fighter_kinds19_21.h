@@ -120,18 +120,13 @@ static_assert(sizeof(FighterKind19) == 2020 && sizeof(FighterKind20) == 2020 &&
 // not replace them (the special-move request, 120, which the controllers of this family arm their
 // specials through), over which each class answers the set-up (16) with its own init, as kind 15
 // does with its.
-inline constexpr auto kFighterKind19Slots =
-    OverBaseRows(std::to_array<rex::SlotRow>(
-                     {QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind19::InitAddress)}),
-                 std::to_array(kFighterKind15Slots));
-inline constexpr auto kFighterKind20Slots =
-    OverBaseRows(std::to_array<rex::SlotRow>(
-                     {QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind20::InitAddress)}),
-                 std::to_array(kFighterKind15Slots));
-inline constexpr auto kFighterKind21Slots =
-    OverBaseRows(std::to_array<rex::SlotRow>(
-                     {QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind21::InitAddress)}),
-                 std::to_array(kFighterKind15Slots));
+constexpr auto OverKind15Rows(rex::GuestAddr init) {
+  return OverBaseRows(std::to_array<rex::SlotRow>({QF_SLOT_ADDRESS(Fighter::kSlotSpawned, init)}),
+                      std::to_array(kFighterKind15Slots));
+}
+inline constexpr auto kFighterKind19Slots = OverKind15Rows(FighterKind19::InitAddress);
+inline constexpr auto kFighterKind20Slots = OverKind15Rows(FighterKind20::InitAddress);
+inline constexpr auto kFighterKind21Slots = OverKind15Rows(FighterKind21::InitAddress);
 inline constexpr rex::ClassTable kFighterKind19Class{
     .name = "FighterKind19", .image = FighterKind19::kVTable, .rows = kFighterKind19Slots};
 inline constexpr rex::ClassTable kFighterKind20Class{
