@@ -43,14 +43,16 @@ constexpr Kind kKinds[] = {{"crash.txt", "crash report", Policy::kCrashReport},
                            {kConfigFileName, "settings file", Policy::kSettings}};
 
 // How many crash reports are kept beside crash.txt (crash.<process>.txt), as the logs keep theirs:
-// an older one goes when a newer one is kept.
+// each start removes the older ones.
 constexpr size_t kKeptReports = 5;
 
 // How much of a report a left file holds.
 enum class Held {
   kWhole,     // its first line and its end line
-  kHeadOnly,  // its first line but no end line: cut short, or written before reports had one
-  kCut,       // not even its first line whole
+  kHeadOnly,  // a crash report's first line but no end line: cut short, or written before reports
+              // had one
+  kCut,       // cut short: a crash report without its first line whole, a profile without its
+              // end line (and any settings file, whose contents are never taken)
 };
 
 struct Left {
@@ -244,9 +246,9 @@ void TakeUp(int folder_fd, const std::filesystem::path& folder, const Kind& kind
   for (const Left& left : found) {
     const std::string shown = rex::QuotePathForLog(folder / left.name);
     const char* what = kind.what;
-    // A crash report with its first line is kept even without its end line: reports written
-    // before they had one end without it.
-    if (left.held == Held::kCut || (!crash && left.held == Held::kHeadOnly)) {
+    // A crash report with its first line is kept even without its end line (kHeadOnly): reports
+    // written before they had one end without it.
+    if (left.held == Held::kCut) {
       RemoveWithLine(log, folder_fd, folder, left.name,
                      fmt::format("the {} of process {} cut short when it ended", what, left.pid));
       continue;
