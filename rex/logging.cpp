@@ -220,13 +220,18 @@ bool IsFallbackLogName(std::string_view name, std::string_view stem, std::string
 }
 
 // Removes `path` unless a running copy holds it (its lock): whether it was removed. Never through
-// a link, and nothing but a plain file.
+// a link, and nothing but a plain file: what stands there is looked at before it is opened, so a
+// FIFO or a device of the name is never opened (an open of either can wake a writer or act on the
+// device), and what is opened is the very file looked at.
 bool RemoveUnlessHeld(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  struct stat named {};
+  if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
-  const bool removed = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                       ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.c_str()) == 0;
+  const bool removed = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == named.st_dev &&
+                       st.st_ino == named.st_ino && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                       ::unlink(path.c_str()) == 0;
   ::close(fd);
   return removed;
 }

@@ -18,6 +18,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -82,6 +83,42 @@ struct PendingWrite {
   int error = 0;  // the errno of the first write that failed
 };
 
+// The temporary files this run has made and not yet put in place or removed. A temporary's name
+// holds the id of its process, but an id comes again: a program that runs as process 1 of its
+// namespace has that id at every run, so the id alone cannot tell a file this run still writes
+// from one a killed run of the same id left.
+struct OwnTemporaries {
+  std::mutex mutex;
+  std::set<fs::path> made;  // in their plain form (lexically_normal)
+};
+OwnTemporaries& own_temporaries() {
+  static auto* t = new OwnTemporaries;
+  return *t;
+}
+
+// rex::filesystem::CreateTemporaryBeside, with the new file known as this run's before any
+// clearing can see it.
+int CreateOwnTemporary(const fs::path& target, fs::path* tmp) {
+  OwnTemporaries& own = own_temporaries();
+  std::lock_guard lock(own.mutex);
+  const int fd = rex::filesystem::CreateTemporaryBeside(target, tmp);
+  if (fd >= 0) own.made.insert(tmp->lexically_normal());
+  return fd;
+}
+
+// Once the temporary is put in place or removed.
+void ForgetOwnTemporary(const fs::path& tmp) {
+  OwnTemporaries& own = own_temporaries();
+  std::lock_guard lock(own.mutex);
+  own.made.erase(tmp.lexically_normal());
+}
+
+// Removes this run's temporary `tmp`.
+void RemoveOwnTemporary(const fs::path& tmp) {
+  ::unlink(tmp.c_str());
+  ForgetOwnTemporary(tmp);
+}
+
 // The line of a save that failed: the file it was for and why; what stood there stays.
 void LogSaveFailure(const fs::path& target, int err) {
   rex::FileLog().error("could not save {}: {}; the file there is left as it was",
@@ -94,7 +131,7 @@ void Drop(PendingWrite& w) {
   if (w.fd >= 0) {
     ::close(w.fd);
     w.fd = -1;
-    ::unlink(w.tmp.c_str());
+    RemoveOwnTemporary(w.tmp);
   }
 }
 
@@ -106,20 +143,21 @@ uint32_t Commit(PendingWrite& w) {
   if (w.failed) {
     LogSaveFailure(w.target, w.error);
     ::close(fd);
-    ::unlink(w.tmp.c_str());
+    RemoveOwnTemporary(w.tmp);
     return kWriteFault;
   }
   if (!rex::filesystem::SyncAndClose(fd)) {
     LogSaveFailure(w.target, errno);
-    ::unlink(w.tmp.c_str());
+    RemoveOwnTemporary(w.tmp);
     return kWriteFault;
   }
   if (int err = rex::filesystem::ReplaceWithTemporary(w.tmp, w.target)) {
     rex::FileLog().error("could not put the saved file {} in place: {}",
                          rex::QuotePathForLog(w.target), std::generic_category().message(err));
-    ::unlink(w.tmp.c_str());
+    RemoveOwnTemporary(w.tmp);
     return kWriteFault;
   }
+  ForgetOwnTemporary(w.tmp);
   return 0;
 }
 
@@ -207,7 +245,7 @@ class Package : public xapi::DeviceFiles {
     if (!IsSafeName(n, kMaxPackageFileName)) return nullptr;
     auto w = std::make_shared<PendingWrite>();
     w->target = folder_ / std::string(n);
-    w->fd = rex::filesystem::CreateTemporaryBeside(w->target, &w->tmp);
+    w->fd = CreateOwnTemporary(w->target, &w->tmp);
     if (w->fd < 0) {
       const int err = errno;
       LogSaveFailure(w->target, err);
@@ -410,13 +448,16 @@ bool SoundPackagePlace(const fs::path& package) {
 }
 
 // Removes what killed writers of this program left in `package`: regular files named
-// "<name>.tmp.<process>.<n>" (rex::filesystem::CreateTemporaryBeside) whose process has ended.
-// Files of this process, of a process still running and anything else named stay.
+// "<name>.tmp.<process>.<n>" (rex::filesystem::CreateTemporaryBeside) whose process has ended, and
+// those of this process's id that this run did not make (an earlier run of the same id). This
+// run's own, those of another process still running and anything else named stay.
 void RemoveStaleTemporaries(const fs::path& package) {
   auto digits = [](std::string_view s) {
     return !s.empty() && s.size() <= 10 &&
            std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
   };
+  OwnTemporaries& own = own_temporaries();
+  std::lock_guard lock(own.mutex);  // no temporary of this run is made unknown meanwhile
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(package, ec)) {
     const std::string name = entry.path().filename().string();
@@ -429,10 +470,10 @@ void RemoveStaleTemporaries(const fs::path& package) {
       continue;
     }
     const long pid = std::stol(std::string(rest.substr(0, dot)));
-    if (pid <= 0 || pid > INT32_MAX || pid == ::getpid() || ::kill(pid_t(pid), 0) == 0 ||
-        errno != ESRCH) {
-      continue;
-    }
+    const bool ended = pid == ::getpid() ? !own.made.contains(entry.path().lexically_normal())
+                                         : pid > 0 && pid <= INT32_MAX &&
+                                               ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+    if (!ended) continue;
     if (entry.symlink_status(ec).type() != fs::file_type::regular) continue;
     ::unlink(entry.path().c_str());
   }
@@ -472,7 +513,7 @@ bool WriteRecord(const fs::path& package, const PackageRecord& r) {
     bytes[9 + 2 * i] = uint8_t(r.display_name[i]);
   }
   fs::path target = package / kRecordName, tmp;
-  int fd = rex::filesystem::CreateTemporaryBeside(target, &tmp);
+  int fd = CreateOwnTemporary(target, &tmp);
   if (fd < 0) {
     LogSaveFailure(target, errno);
     return false;
@@ -482,9 +523,10 @@ bool WriteRecord(const fs::path& package, const PackageRecord& r) {
   if (err == 0) err = rex::filesystem::ReplaceWithTemporary(tmp, target);
   if (err != 0) {
     LogSaveFailure(target, err);
-    ::unlink(tmp.c_str());
+    RemoveOwnTemporary(tmp);
     return false;
   }
+  ForgetOwnTemporary(tmp);
   return true;
 }
 

@@ -20,6 +20,9 @@ struct ConfigWriteResult {
   std::string error;
 };
 
+// The settings file's name, in the program's folder.
+inline constexpr char kConfigFileName[] = "quillfang.toml";
+
 // The line that heads the block of settings the file did not contain yet.
 inline constexpr const char* kConfigMarkerLine = "# --- Set from the in-game menu (F1) ---";
 
@@ -36,8 +39,9 @@ std::string RewriteConfigText(const std::string& old_text,
 // stays a link (its target is replaced), the file keeps its permissions, and a read-only file is
 // refused ("<path> is read-only"). Every other failure says what failed, the configuration file's
 // path and the system's reason ("could not write <path>: Read-only file system"). On any failure
-// the configuration file is left exactly as it was. Runs on the calling thread and blocks it until
-// the file is on disk.
+// the configuration file is left exactly as it was. The new file a failed rename leaves beside it,
+// or a copy killed before its rename, is removed at the next start (TakeUpLeftReports). Runs on the
+// calling thread and blocks it until the file is on disk.
 ConfigWriteResult WriteConfiguration(const std::vector<ConfigChange>& changes,
                                      const std::filesystem::path& config_path);
 

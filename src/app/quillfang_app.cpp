@@ -21,6 +21,7 @@
 #include "rex/thread_name.h"
 #include "rex/ui/binds.h"
 #include "rex/ui/sdl_windowed_app_context.h"
+#include "src/app/config_writer.h"
 #include "src/app/game_exit.h"
 #include "src/app/keyboard_input.h"
 #include "src/app/startup_checks.h"
@@ -116,7 +117,7 @@ void QuillfangApp::OnPostSetup() {
 }
 
 void QuillfangApp::OnCreateDialogs(rex::ui::ImGuiDrawer* drawer) {
-  std::filesystem::path config_path = rex::filesystem::GetExecutableFolder() / "quillfang.toml";
+  std::filesystem::path config_path = rex::filesystem::GetExecutableFolder() / kConfigFileName;
   SetUpSettingsMenu(drawer, window(), config_path);
   SetUpSystemDialogs(drawer);
   rex::ui::RegisterBind("bind_qf_menu", "F1", "Toggle the Quillfang settings menu",

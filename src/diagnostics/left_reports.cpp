@@ -17,27 +17,50 @@
 #include "rex/log_text.h"
 #include "rex/logging.h"
 #include "rex/plain_file.h"
+#include "src/app/config_writer.h"
 #include "src/diagnostics/crash_report.h"
 #include "src/diagnostics/sampling_profiler.h"
 
 namespace qf {
 namespace {
 
-// The files a handler or the profiler writes whole and puts in place.
+// What becomes of a file of a kind that a copy left unfinished.
+enum class Policy {
+  kCrashReport,  // a whole one takes the name or is kept beside it, as is one with no end line
+  kProfile,      // the newest whole one takes the name; the rest go
+  kSettings,     // the settings file's new contents, never renamed over it: removed
+};
+
+// The files a handler, the profiler or the settings menu writes whole and puts in place.
 struct Kind {
   const char* name;  // the name the file is put at
   const char* what;  // "crash report"
-  bool crash;        // a crash report: one that cannot take the name is kept beside it
+  Policy policy;
 };
 
-constexpr Kind kKinds[] = {{"crash.txt", "crash report", true}, {"profile.txt", "profile", false}};
+constexpr Kind kKinds[] = {{"crash.txt", "crash report", Policy::kCrashReport},
+                           {"profile.txt", "profile", Policy::kProfile},
+                           {kConfigFileName, "settings file", Policy::kSettings}};
+
+// How many crash reports are kept beside crash.txt (crash.<process>.txt), as the logs keep theirs:
+// each start removes the older ones.
+constexpr size_t kKeptReports = 5;
+
+// How much of a report a left file holds.
+enum class Held {
+  kWhole,     // its first line and its end line
+  kHeadOnly,  // a crash report's first line but no end line: cut short, or written before reports
+              // had one
+  kCut,       // cut short: a crash report without its first line whole, a profile without its
+              // end line (and any settings file, whose contents are never taken)
+};
 
 struct Left {
   std::string name;
   std::string pid;  // the process that wrote it, from its name
   std::string n;    // its writer's count, from its name
   timespec written;
-  bool whole;
+  Held held;
 };
 
 bool AllDigits(std::string_view text) {
@@ -65,6 +88,11 @@ bool Earlier(const timespec& a, const timespec& b) {
   return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
 }
 
+// Files oldest first, those written at the same moment by name.
+bool Older(const timespec& a, std::string_view a_name, const timespec& b, std::string_view b_name) {
+  return Earlier(a, b) || (!Earlier(b, a) && a_name < b_name);
+}
+
 // Reads `length` bytes at `at`; what was read.
 std::string ReadAt(int fd, off_t at, size_t length) {
   std::string text(length, '\0');
@@ -79,57 +107,68 @@ std::string ReadAt(int fd, off_t at, size_t length) {
   return text;
 }
 
-// Whether the open file `fd` of `size` bytes holds a whole report of its kind: its first line and
-// its end line are there (a termination report is its one line).
-bool IsWhole(const Kind& kind, int fd, off_t size) {
+// How much of a report of its kind the open file `fd` of `size` bytes holds: its first line and
+// its end line (a termination report is its one line). A settings file is not read: none of it is
+// taken up.
+Held ReadHeld(const Kind& kind, int fd, off_t size) {
+  if (kind.policy == Policy::kSettings) return Held::kCut;
   constexpr size_t kEdge = 64;
   const std::string head = ReadAt(fd, 0, kEdge);
   const std::string tail = ReadAt(fd, size > off_t(kEdge) ? size - off_t(kEdge) : 0, kEdge);
-  if (kind.crash) {
+  if (kind.policy == Policy::kCrashReport) {
     const size_t termination = std::strlen(kTerminationReport);
     if (size == off_t(termination) && ReadAt(fd, 0, termination) == kTerminationReport) {
-      return true;
+      return Held::kWhole;
     }
-    return head.starts_with("Quillfang crashed\n") &&
-           tail.ends_with(std::string("\n\n") + kCrashReportEnd);
+    if (!head.starts_with("Quillfang crashed\n")) return Held::kCut;
+    return tail.ends_with(std::string("\n\n") + kCrashReportEnd) ? Held::kWhole : Held::kHeadOnly;
   }
   return head.starts_with("Quillfang profile: ") &&
-         tail.ends_with(std::string("\n\n") + kProfileEnd);
+                 tail.ends_with(std::string("\n\n") + kProfileEnd)
+             ? Held::kWhole
+             : Held::kCut;
+}
+
+// The names in the folder open as `folder_fd`, in the order the folder lists them.
+std::vector<std::string> FolderNames(int folder_fd) {
+  std::vector<std::string> names;
+  const int list_fd = ::fcntl(folder_fd, F_DUPFD_CLOEXEC, 0);
+  DIR* dir = list_fd >= 0 ? ::fdopendir(list_fd) : nullptr;
+  if (!dir) {
+    if (list_fd >= 0) ::close(list_fd);
+    return names;
+  }
+  ::rewinddir(dir);  // the copy shares its place in the listing with the folder's descriptor
+  while (const dirent* e = ::readdir(dir)) names.emplace_back(e->d_name);
+  ::closedir(dir);
+  return names;
 }
 
 // The plain files of that kind left in the folder, oldest first. A link, a FIFO, a folder or a
 // device of such a name is no writer's file: it is not opened.
 std::vector<Left> FindLeft(int folder_fd, const Kind& kind) {
   std::vector<Left> found;
-  const int list_fd = ::fcntl(folder_fd, F_DUPFD_CLOEXEC, 0);
-  DIR* dir = list_fd >= 0 ? ::fdopendir(list_fd) : nullptr;
-  if (!dir) {
-    if (list_fd >= 0) ::close(list_fd);
-    return found;
-  }
-  ::rewinddir(dir);  // the copy shares its place in the listing with the folder's descriptor
-  while (const dirent* e = ::readdir(dir)) {
+  for (const std::string& name : FolderNames(folder_fd)) {
     Left left;
     struct stat st {};
-    if (!IsLeftName(e->d_name, kind.name, &left.pid, &left.n) ||
-        ::fstatat(folder_fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
+    if (!IsLeftName(name, kind.name, &left.pid, &left.n) ||
+        ::fstatat(folder_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
       continue;
     }
-    const int fd =
-        ::openat(folder_fd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::openat(folder_fd, name.c_str(),
+                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat opened {};
     if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_ino == st.st_ino) {
-      left.name = e->d_name;
+      left.name = name;
       left.written = opened.st_mtim;
-      left.whole = IsWhole(kind, fd, opened.st_size);
+      left.held = ReadHeld(kind, fd, opened.st_size);
       found.push_back(std::move(left));
     }
     ::close(fd);
   }
-  ::closedir(dir);
   std::sort(found.begin(), found.end(), [](const Left& a, const Left& b) {
-    return Earlier(a.written, b.written) || (!Earlier(b.written, a.written) && a.name < b.name);
+    return Older(a.written, a.name, b.written, b.name);
   });
   return found;
 }
@@ -164,11 +203,33 @@ std::string KeepBeside(int folder_fd, const Kind& kind, const Left& left, std::s
   return {};
 }
 
+// Removes `name` from the folder with the line "removed <path>, <why>", or says why it could not.
+void RemoveWithLine(spdlog::logger& log, int folder_fd, const std::filesystem::path& folder,
+                    const std::string& name, std::string_view why) {
+  const std::string shown = rex::QuotePathForLog(folder / name);
+  if (::unlinkat(folder_fd, name.c_str(), 0) == 0) {
+    log.warn("removed {}, {}", shown, why);
+  } else {
+    log.warn("cannot remove {}, {}: {}", shown, why, rex::PlainFileRefusal(-1, errno));
+  }
+}
+
 void TakeUp(int folder_fd, const std::filesystem::path& folder, const Kind& kind) {
   std::vector<Left> found = FindLeft(folder_fd, kind);
   if (found.empty()) return;
-  spdlog::logger& log = kind.crash ? rex::CoreLog() : rex::ProfileLog();
+  const bool crash = kind.policy == Policy::kCrashReport;
+  spdlog::logger& log = kind.policy == Policy::kProfile ? rex::ProfileLog() : rex::CoreLog();
   const std::string at_name = rex::QuotePathForLog(folder / kind.name);
+  if (kind.policy == Policy::kSettings) {
+    // Whole or not, its rename never came: the file keeps what the last whole save gave it.
+    for (const Left& left : found) {
+      RemoveWithLine(log, folder_fd, folder, left.name,
+                     fmt::format("the {} that process {} did not put in place before it ended; {} "
+                                 "keeps the settings it had",
+                                 kind.what, left.pid, at_name));
+    }
+    return;
+  }
   // What stands at the name: nothing, a plain file (with the time it was written) or something
   // that no report replaces.
   struct stat st {};
@@ -178,20 +239,18 @@ void TakeUp(int folder_fd, const std::filesystem::path& folder, const Kind& kind
   // Only the newest whole one may take the name, and only from an older file.
   const Left* newest_whole = nullptr;
   for (const Left& left : found) {
-    if (left.whole) newest_whole = &left;
+    if (left.held == Held::kWhole) newest_whole = &left;
   }
   const bool takes_name =
       newest_whole && (absent || (plain && Earlier(st.st_mtim, newest_whole->written)));
   for (const Left& left : found) {
     const std::string shown = rex::QuotePathForLog(folder / left.name);
     const char* what = kind.what;
-    if (!left.whole) {
-      if (::unlinkat(folder_fd, left.name.c_str(), 0) == 0) {
-        log.warn("removed {}, the {} of process {} cut short when it ended", shown, what, left.pid);
-      } else {
-        log.warn("cannot remove {}, the {} of process {} cut short when it ended: {}", shown, what,
-                 left.pid, rex::PlainFileRefusal(-1, errno));
-      }
+    // A crash report with its first line is kept even without its end line (kHeadOnly): reports
+    // written before they had one end without it.
+    if (left.held == Held::kCut) {
+      RemoveWithLine(log, folder_fd, folder, left.name,
+                     fmt::format("the {} of process {} cut short when it ended", what, left.pid));
       continue;
     }
     if (&left == newest_whole && takes_name) {
@@ -204,16 +263,14 @@ void TakeUp(int folder_fd, const std::filesystem::path& folder, const Kind& kind
       }
       continue;
     }
-    const std::string reason = plain || absent ? fmt::format("{} holds a later one", at_name)
-                                               : fmt::format("{} is not a plain file", at_name);
-    if (!kind.crash) {
-      if (::unlinkat(folder_fd, left.name.c_str(), 0) == 0) {
-        log.warn("removed {}, a {} of process {} that ended before it put it in place: {}", shown,
-                 what, left.pid, reason);
-      } else {
-        log.warn("cannot remove {}, a {} of process {} that ended: {}", shown, what, left.pid,
-                 rex::PlainFileRefusal(-1, errno));
-      }
+    const std::string reason = left.held == Held::kHeadOnly
+                                   ? std::string("it has no end line, so it may be cut short")
+                               : plain || absent ? fmt::format("{} holds a later one", at_name)
+                                                 : fmt::format("{} is not a plain file", at_name);
+    if (!crash) {
+      RemoveWithLine(log, folder_fd, folder, left.name,
+                     fmt::format("a {} of process {} that ended before it put it in place: {}",
+                                 what, left.pid, reason));
       continue;
     }
     std::string why;
@@ -230,6 +287,42 @@ void TakeUp(int folder_fd, const std::filesystem::path& folder, const Kind& kind
   }
 }
 
+// Whether `entry` is the name a crash report is kept under beside crash.txt: crash.<process>.txt
+// or crash.<process>.<n>.txt (KeepBeside).
+bool IsKeptReportName(std::string_view entry) {
+  constexpr std::string_view stem = "crash.", extension = ".txt";
+  if (!entry.starts_with(stem) || !entry.ends_with(extension)) return false;
+  entry = entry.substr(stem.size(), entry.size() - stem.size() - extension.size());
+  const size_t dot = entry.find('.');
+  return AllDigits(entry.substr(0, dot)) &&
+         (dot == std::string_view::npos || AllDigits(entry.substr(dot + 1)));
+}
+
+// Removes the oldest crash reports kept beside crash.txt until kKeptReports are left, one line
+// each. Only plain files; a link or a folder of such a name is left as it is and not counted.
+void RemoveOldKeptReports(int folder_fd, const std::filesystem::path& folder) {
+  struct Kept {
+    timespec written;
+    std::string name;
+  };
+  std::vector<Kept> kept;
+  for (const std::string& name : FolderNames(folder_fd)) {
+    struct stat st {};
+    if (IsKeptReportName(name) &&
+        ::fstatat(folder_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+      kept.push_back({st.st_mtim, name});
+    }
+  }
+  if (kept.size() <= kKeptReports) return;
+  std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) {
+    return Older(a.written, a.name, b.written, b.name);
+  });
+  for (size_t i = 0; i + kKeptReports < kept.size(); ++i) {
+    RemoveWithLine(rex::CoreLog(), folder_fd, folder, kept[i].name,
+                   fmt::format("an older kept crash report: the newest {} are kept", kKeptReports));
+  }
+}
+
 }  // namespace
 
 void TakeUpLeftReports(const std::filesystem::path& program_folder) {
@@ -238,6 +331,7 @@ void TakeUpLeftReports(const std::filesystem::path& program_folder) {
   const int folder_fd = ::open(program_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder_fd < 0) return;
   for (const Kind& kind : kKinds) TakeUp(folder_fd, program_folder, kind);
+  RemoveOldKeptReports(folder_fd, program_folder);
   ::close(folder_fd);
 }
 

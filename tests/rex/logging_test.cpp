@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -439,7 +440,8 @@ TEST_F(LoggingTest, AnEarlierFallbackLogOfTheSameProcessIdIsAddedTo) {
 // A copy killed between making its log and linking it into place leaves the made file
 // ("<log>.new", no lines in it): the next copy that finds the folder held removes it with the old
 // logs, unless its copy holds it still (it is about to link it). Nothing else of those names goes:
-// no link (nor what it leads to), no folder, no other program's file.
+// no link (nor what it leads to), no folder, no FIFO (never opened: an open would wake a writer
+// waiting on it), no other program's file.
 TEST_F(LoggingTest, AMadeLogThatAKilledCopyLeftGoesWithTheOldLogs) {
   const auto logs = dir_ / "logs";
   for (int i = 1; i <= 3; ++i)
@@ -448,6 +450,11 @@ TEST_F(LoggingTest, AMadeLogThatAKilledCopyLeftGoesWithTheOldLogs) {
   dir_.Write("outside.txt", "outside\n");
   std::filesystem::create_symlink(dir_ / "outside.txt", logs / "quillfang.5000005.log.new");
   std::filesystem::create_directory(logs / "quillfang.5000006.log.new");
+  const auto fifo = logs / "quillfang.5000009.log.new";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const int opens = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(opens, 0);
+  ASSERT_GE(::inotify_add_watch(opens, fifo.c_str(), IN_OPEN), 0);
   const std::vector<std::string> others = {"quillfang.5000007.txt.new", "notes.5000008.log.new",
                                            "quillfang.1.log.new"};
   for (const std::string& name : others) dir_.Write("logs/" + name, name + "\n");
@@ -460,10 +467,14 @@ TEST_F(LoggingTest, AMadeLogThatAKilledCopyLeftGoesWithTheOldLogs) {
   rex::InitLogging(rex::LogConfig{});
   ::close(holder);
   ::close(running);
+  alignas(inotify_event) char events[sizeof(inotify_event) + 256];
+  EXPECT_LT(::read(opens, events, sizeof events), 0) << "the FIFO was opened";
+  ::close(opens);
 
   const std::vector<std::string> left = TempDir::Names(logs);
   std::vector<std::string> want = others;
-  for (int i : {4, 5, 6}) want.push_back("quillfang." + std::to_string(5000000 + i) + ".log.new");
+  for (int i : {4, 5, 6, 9})
+    want.push_back("quillfang." + std::to_string(5000000 + i) + ".log.new");
   want.push_back("quillfang." + std::to_string(::getpid()) + ".log");
   std::sort(want.begin(), want.end());
   EXPECT_EQ(left, want);

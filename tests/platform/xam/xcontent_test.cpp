@@ -115,11 +115,9 @@ TEST_F(XContentTest, TemporariesOfEndedWritersGoWhenThePackageIsOpenedOrClosed) 
     dir_.Write("content/QFSAVE/QFSAVE.tmp." + ended + "." + std::to_string(n), "half a save");
   }
   dir_.Write("content/QFSAVE/.package.tmp." + ended + ".0", "half a record");
-  const std::vector<std::string> kept = {
-      "QFSAVE.tmp." + std::to_string(::getpid()) + ".9",  // this process may still write it
-      "QFSAVE.tmp.1.3",                                   // a process that runs
-      "QFSAVE.tmp." + ended,                              // not a name this program makes
-      "QFSAVE.tmp." + ended + ".x", "notes.txt"};
+  const std::vector<std::string> kept = {"QFSAVE.tmp.1.3",       // a process that runs
+                                         "QFSAVE.tmp." + ended,  // not a name this program makes
+                                         "QFSAVE.tmp." + ended + ".x", "notes.txt"};
   for (const std::string& name : kept) dir_.Write("content/QFSAVE/" + name, "keep");
   auto names = [&] {
     std::vector<std::string> out;
@@ -139,6 +137,41 @@ TEST_F(XContentTest, TemporariesOfEndedWritersGoWhenThePackageIsOpenedOrClosed) 
   EXPECT_EQ(Close(), 0u);
   EXPECT_EQ(names(), expected);
   EXPECT_EQ(TempDir::Read(SavedFile()), "the save");
+}
+
+// A program that runs as process 1 of its namespace has the same id at every run: a temporary of
+// this id that this run did not make was left by a killed run and goes, while the one this run is
+// writing stays, and its save is put in place whole.
+TEST_F(XContentTest, AnEarlierRunsTemporaryOfThisProcessIdGoesAndThisRunsStays) {
+  SaveFile("the save");
+  const std::string own = "QFSAVE.tmp." + std::to_string(::getpid());
+  dir_.Write("content/QFSAVE/" + own + ".4000000000", "half a save of an earlier run");
+  dir_.Write("content/QFSAVE/.package" + own.substr(6) + ".4000000001", "half a record");
+  ASSERT_EQ(Create(Content("QFSAVE"), xam::kContentCreateAlways), 0u);
+  const uint32_t h = OpenFile("save:\\QFSAVE", true);
+  ASSERT_TRUE(Write(h, "the new save"));
+  xapi::CloseHandle(g(), h);
+  const auto temporaries = [&] {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(SavedFile().parent_path())) {
+      if (e.path().filename().string().find(".tmp.") != std::string::npos) {
+        out.push_back(e.path().filename().string());
+      }
+    }
+    return out;
+  };
+  // The package opened again under another name while this run's save is being written.
+  const std::vector<std::string> writing = temporaries();
+  ASSERT_EQ(writing.size(), 1u);
+  EXPECT_TRUE(writing[0].starts_with(own + ".")) << writing[0];
+  EXPECT_EQ(xam::XContentCreate(g(), 0, Text("other"), Content("QFSAVE"), xam::kContentOpenExisting,
+                                0, 0, ov_),
+            rex::kErrorIoPending);
+  EXPECT_EQ(Wait(), 0u);
+  EXPECT_EQ(temporaries(), writing);
+  EXPECT_EQ(Close(), 0u);
+  EXPECT_EQ(TempDir::Read(SavedFile()), "the new save");
+  EXPECT_TRUE(temporaries().empty());
 }
 
 // Whatever stands where a package or its saved file goes, a save can follow: the saved game is

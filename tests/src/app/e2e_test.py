@@ -380,30 +380,44 @@ class ProgramTest(unittest.TestCase):
         self.assertNotIn(self.path("try1"), run.log)
 
     def test_a_start_takes_up_the_reports_a_copy_that_ended_left_unfinished(self):
-        # A copy killed (or stopped by its crash handler's time limit) after it wrote its report
-        # and its profile but before it put them in place: the next start puts the whole ones at
-        # their names and removes the one cut short, each with a line.
+        # A copy killed (or stopped by its crash handler's time limit) after it wrote its report,
+        # its profile and its settings but before it put them in place: the next start puts the
+        # whole ones at their names, keeps a report without its end line (as reports were written
+        # before they had one) beside crash.txt, and removes the one cut short and the settings,
+        # each with a line.
         report = ("Quillfang crashed\n\nException 0xC0000005 at   quillfang+0x10\nThread id 7\n\n"
                   "Call stack:\n  quillfang+0x10\n\n(end of the report)\n")
         profile = ("Quillfang profile: 10.0 s, 10000 ticks, 0 samples\nframes: 0, overlay fps 0.0\n"
                    "\n[inclusive] (on the call stack)\n\n(end of the profile)\n")
-        left = {"crash.txt.tmp.4000001.0": report, "crash.txt.tmp.4000002.0": report[:-8],
-                "profile.txt.tmp.4000001.1": profile}
+        no_end = report[:-len("\n(end of the report)\n")]
+        settings = self.path("quillfang.toml")
+        with open(settings, "w", encoding="utf-8") as f:
+            f.write("vsync = false\n")
+        left = {"crash.txt.tmp.4000001.0": report, "crash.txt.tmp.4000002.0": no_end,
+                "crash.txt.tmp.4000003.0": "Quillfang cr", "profile.txt.tmp.4000001.1": profile,
+                "quillfang.toml.tmp.4000004.0": "vsync = true\n"}
         for name, text in left.items():
             with open(self.path(name), "w", encoding="utf-8") as f:
                 f.write(text)
         run = self.run_program("--game_data_root=" + self.path("none"))
         self.assertEqual(run.code, 1, run.text())
-        for name, text in (("crash.txt", report), ("profile.txt", profile)):
+        for name, text in (("crash.txt", report), ("profile.txt", profile),
+                           ("crash.4000002.txt", no_end), ("quillfang.toml", "vsync = false\n")):
             with open(self.path(name), encoding="utf-8") as f:
                 self.assertEqual(f.read(), text)
         self.assertEqual([n for n in os.listdir(self.dir) if ".tmp." in n], [])
         for line in ("the crash report of process 4000001, which ended before it put it in place, "
                      "is now " + self.path("crash.txt"),
-                     "removed %s, the crash report of process 4000002 cut short when it ended"
-                     % self.path("crash.txt.tmp.4000002.0"),
+                     "the crash report of process 4000002, which ended before it put it in place, "
+                     "is kept as %s (it has no end line, so it may be cut short)"
+                     % self.path("crash.4000002.txt"),
+                     "removed %s, the crash report of process 4000003 cut short when it ended"
+                     % self.path("crash.txt.tmp.4000003.0"),
                      "the profile of process 4000001, which ended before it put it in place, is "
-                     "now " + self.path("profile.txt")):
+                     "now " + self.path("profile.txt"),
+                     "removed %s, the settings file that process 4000004 did not put in place "
+                     "before it ended; %s keeps the settings it had"
+                     % (self.path("quillfang.toml.tmp.4000004.0"), settings)):
             self.assertIn(line + "\n", run.log)
 
     # ---- launches ----

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include "rex/durable_file.h"
 #include "rex/instance_lock.h"
+#include "src/app/config_writer.h"
 #include "src/diagnostics/crash_report.h"
 #include "src/diagnostics/sampling_profiler.h"
 #include "tests/src/support/host_test_util.h"
@@ -54,15 +56,20 @@ class LeftReportsTest : public ::testing::Test {
 };
 
 // The newest whole report takes crash.txt from an older one, an older whole report is kept beside
-// it under a name of its own, whatever was cut short is removed; the same for the profile, whose
-// older whole ones are removed. Files of other names, and links, FIFOs and folders of those names,
-// stay as they are (a link's target unread).
+// it under a name of its own, and so is a report without its end line (as reports were written
+// before they had one), which may be cut short; one without even its first line is removed. The
+// same for the profile, whose older whole ones and those without their end line are removed. Files
+// of other names, and links, FIFOs and folders of those names, stay as they are (a link's target
+// unread).
 TEST_F(LeftReportsTest, AWholeReportIsPutInPlaceOrKeptBesideAndTheRestRemoved) {
   Plant("crash.txt", "an earlier crash\n", 1000);
   Plant("crash.txt.tmp.5000001.0", kReport, 2000);
   const std::string older = "Quillfang crashed\n\n(older)\n\n" + std::string(kCrashReportEnd);
   Plant("crash.txt.tmp.5000002.3", older, 1500);
-  Plant("crash.txt.tmp.5000003.1", kReport.substr(0, kReport.size() - 5), 3000);
+  // A whole report of the version before the end line.
+  const std::string no_end = kReport.substr(0, kReport.size() - std::strlen(kCrashReportEnd) - 1);
+  Plant("crash.txt.tmp.5000003.1", no_end, 3000);
+  Plant("crash.txt.tmp.5000013.0", "Quillfang cra", 3000);
   Plant("crash.txt.tmp.5000004.0", kTerminationReport, 1200);
   Plant("crash.5000004.txt", "a player's own file\n", 900);
   Plant("profile.txt", "Quillfang profile: earlier\n", 1000);
@@ -81,15 +88,16 @@ TEST_F(LeftReportsTest, AWholeReportIsPutInPlaceOrKeptBesideAndTheRestRemoved) {
 
   std::vector<std::string> want = others;
   for (const char* name :
-       {"crash.txt", "crash.5000002.txt", "crash.5000004.txt", "crash.5000004.0.txt", "profile.txt",
-        "outside.txt", "crash.txt.tmp.5000009.0", "crash.txt.tmp.5000010.0",
-        "profile.txt.tmp.5000011.0"}) {
+       {"crash.txt", "crash.5000002.txt", "crash.5000003.txt", "crash.5000004.txt",
+        "crash.5000004.0.txt", "profile.txt", "outside.txt", "crash.txt.tmp.5000009.0",
+        "crash.txt.tmp.5000010.0", "profile.txt.tmp.5000011.0"}) {
     want.push_back(name);
   }
   std::sort(want.begin(), want.end());
   EXPECT_EQ(TempDir::Names(dir_.path()), want);
   EXPECT_EQ(TempDir::Read(dir_ / "crash.txt"), kReport);
   EXPECT_EQ(TempDir::Read(dir_ / "crash.5000002.txt"), older);
+  EXPECT_EQ(TempDir::Read(dir_ / "crash.5000003.txt"), no_end);
   EXPECT_EQ(TempDir::Read(dir_ / "crash.5000004.txt"), "a player's own file\n");
   EXPECT_EQ(TempDir::Read(dir_ / "crash.5000004.0.txt"), kTerminationReport);
   EXPECT_EQ(TempDir::Read(dir_ / "profile.txt"), kProfile);
@@ -104,8 +112,11 @@ TEST_F(LeftReportsTest, AWholeReportIsPutInPlaceOrKeptBesideAndTheRestRemoved) {
            "the crash report of process 5000004, which ended before it put it in place, is kept "
            "as " +
                At("crash.5000004.0.txt") + later,
-           "removed " + At("crash.txt.tmp.5000003.1") +
-               ", the crash report of process 5000003 cut short when it ended",
+           "the crash report of process 5000003, which ended before it put it in place, is kept "
+           "as " +
+               At("crash.5000003.txt") + " (it has no end line, so it may be cut short)",
+           "removed " + At("crash.txt.tmp.5000013.0") +
+               ", the crash report of process 5000013 cut short when it ended",
            "the profile of process 5000005, which ended before it put it in place, is now " +
                At("profile.txt"),
            "removed " + At("profile.txt.tmp.5000006.2") +
@@ -116,7 +127,7 @@ TEST_F(LeftReportsTest, AWholeReportIsPutInPlaceOrKeptBesideAndTheRestRemoved) {
        }) {
     EXPECT_EQ(logs_.Count(line), 1u) << line;
   }
-  EXPECT_EQ(logs_.lines().size(), 7u);
+  EXPECT_EQ(logs_.lines().size(), 8u);
 }
 
 // A link, a FIFO or a folder at crash.txt is left as it is, as the crash handler leaves it: the
@@ -141,19 +152,86 @@ TEST_F(LeftReportsTest, AReportWhoseNameIsNoPlainFileIsKeptBesideIt) {
   }
 }
 
+// A settings save killed before its rename leaves its new file beside quillfang.toml: whole or not,
+// it is removed with a line, and the settings file keeps what it had. A link or a folder of such a
+// name stays.
+TEST_F(LeftReportsTest, ASettingsFileNeverPutInPlaceIsRemoved) {
+  Plant(kConfigFileName, "vsync = false\n", 1000);
+  fs::path whole, cut;
+  for (fs::path* tmp : {&whole, &cut}) {
+    const int fd = rex::filesystem::CreateTemporaryBeside(dir_ / kConfigFileName, tmp);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+  }
+  dir_.Write(whole.filename().string(), "vsync = true\n");
+  Plant("outside.txt", "outside\n", 900);
+  fs::create_symlink(dir_ / "outside.txt", dir_ / "quillfang.toml.tmp.5000001.0");
+  fs::create_directory(dir_ / "quillfang.toml.tmp.5000002.0");
+
+  TakeUpLeftReports(dir_.path());
+
+  EXPECT_EQ(
+      TempDir::Names(dir_.path()),
+      (std::vector<std::string>{"outside.txt", kConfigFileName, "quillfang.toml.tmp.5000001.0",
+                                "quillfang.toml.tmp.5000002.0"}));
+  EXPECT_EQ(TempDir::Read(dir_ / kConfigFileName), "vsync = false\n");
+  EXPECT_EQ(TempDir::Read(dir_ / "outside.txt"), "outside\n");
+  for (const fs::path& tmp : {whole, cut}) {
+    EXPECT_EQ(logs_.Count("removed " + tmp.string() + ", the settings file that process " +
+                          std::to_string(::getpid()) + " did not put in place before it ended; " +
+                          At(kConfigFileName) + " keeps the settings it had"),
+              1u);
+  }
+  EXPECT_EQ(logs_.lines().size(), 2u);
+}
+
+// Kept reports do not pile up: beside crash.txt the newest five stay, and each older one goes with
+// a line. Only the names reports are kept under count, and only plain files.
+TEST_F(LeftReportsTest, OnlyTheNewestKeptReportsStay) {
+  Plant("crash.txt", kReport, 5000);
+  std::vector<std::string> kept;
+  for (int n = 0; n < 6; ++n) {
+    kept.push_back(n % 2 ? "crash.50000" + std::to_string(n) + ".txt"
+                         : "crash.50000" + std::to_string(n) + ".2.txt");
+    Plant(kept.back(), kReport, 1000 + n);
+  }
+  Plant("crash.txt.tmp.5000099.0", kReport, 1003);  // older than crash.txt: kept beside it
+  const std::vector<std::string> others = {"crash.old.txt", "crash.1.2.3.txt", "crash..txt"};
+  for (const std::string& name : others) Plant(name, kReport, 10);
+  Plant("outside.txt", kReport, 10);
+  fs::create_symlink(dir_ / "outside.txt", dir_ / "crash.5000098.txt");
+
+  TakeUpLeftReports(dir_.path());
+
+  std::vector<std::string> want = {"crash.txt", "crash.5000099.txt", "crash.5000098.txt",
+                                   "outside.txt"};
+  want.insert(want.end(), others.begin(), others.end());
+  want.insert(want.end(), kept.begin() + 2, kept.end());
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(TempDir::Names(dir_.path()), want);
+  for (size_t n = 0; n < 2; ++n) {
+    EXPECT_EQ(logs_.Count("removed " + At(kept[n]) +
+                          ", an older kept crash report: the newest 5 are kept"),
+              1u);
+  }
+  EXPECT_EQ(logs_.lines().size(), 3u);
+}
+
 // While another copy holds the folder, what stands there may be its report being written: nothing
 // is touched, and nothing said.
 TEST_F(LeftReportsTest, NothingIsTouchedWhileAnotherCopyRunsFromTheFolder) {
   Plant("crash.txt.tmp.5000001.0", kReport, 2000);
   Plant("crash.txt.tmp.5000002.0", "Quillfang crashed\n", 2000);
   Plant("profile.txt.tmp.5000003.0", kProfile, 2000);
+  Plant("quillfang.toml.tmp.5000004.0", "vsync = true\n", 2000);
   const int holder = ::open(dir_.path().c_str(), O_RDONLY | O_DIRECTORY);
   ASSERT_EQ(::flock(holder, LOCK_EX), 0);
   TakeUpLeftReports(dir_.path());
   ::close(holder);
-  EXPECT_EQ(TempDir::Names(dir_.path()),
-            (std::vector<std::string>{"crash.txt.tmp.5000001.0", "crash.txt.tmp.5000002.0",
-                                      "profile.txt.tmp.5000003.0"}));
+  EXPECT_EQ(
+      TempDir::Names(dir_.path()),
+      (std::vector<std::string>{"crash.txt.tmp.5000001.0", "crash.txt.tmp.5000002.0",
+                                "profile.txt.tmp.5000003.0", "quillfang.toml.tmp.5000004.0"}));
   EXPECT_TRUE(logs_.lines().empty());
 }
 
