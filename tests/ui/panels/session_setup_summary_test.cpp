@@ -134,13 +134,15 @@ TEST_F(SessionSetupSummaryTest, ProfileLine) {
 // words are planted with values of their own, so that each line's place and each component of its
 // colour shows which word it took.
 TEST_F(SessionSetupSummaryTest, HelpAndProfileLinesTakeTheirPlacesAndColoursFromTheImage) {
-  constexpr rex::GuestAddr kX = 0x82018E44, kBottom = 0x8200404C, kLift = 0x82000E58,
-                           kFull = 0x82000B44;
+  // The image's words the lines read, by their addresses: the lines' x, the bottom the first line
+  // is lifted from, the lift per line height (also the profile line's red and green) and the full
+  // component.
   const float x = 500.0f, bottom = 650.0f, lift = 0.375f, full = 0.875f;
-  image().F32(kX, x);
-  image().F32(kBottom, bottom);
-  image().F32(kLift, lift);
-  image().F32(kFull, full);
+  const struct {
+    rex::GuestAddr at;
+    float value;
+  } words[] = {{0x82018E44, x}, {0x8200404C, bottom}, {0x82000E58, lift}, {0x82000B44, full}};
+  for (const auto& w : words) image().F32(w.at, w.value);
   const float h = TestFont::kLineSpacing, y1 = bottom - h * lift;
   struct Line {
     std::u16string text;

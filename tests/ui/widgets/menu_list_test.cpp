@@ -271,71 +271,55 @@ TEST_F(MenuEntriesTest, EveryRowsPlaceColourAndValueColumn) {
   const float left = kX - inner, right_x = kX + inner;
   const Colour odd_adjusted = {odd[0], kAdjustedGreen, odd[2], odd[3]};
   const Colour selected_adjusted = {kSelectedRow[0], kAdjustedGreen, kSelectedRow[2], 1.0f};
+  // Where each drawn row goes (its selection position, -1 for none); the value column of a
+  // selectable row stands on the frame's centre line of the row.
+  struct Place {
+    std::u16string text;
+    float x, y;
+    uint32_t flags;
+    int32_t position;
+  };
+  const Place places[] = {{u"title", kX, y0, 6, -1},
+                          {u"left", left, y1, 4, 0},
+                          {u"right", right_x, y3, 5, 1},
+                          {u"odd", kX, y5, 4, 3},
+                          {u"dim", left, y6, 4, 4}};
+  // The colour of each drawn row and its value column, by the selected position.
   struct Case {
     int32_t selected;
     float bar;
-    std::vector<Drawn> rows;
-    std::vector<Value> values;
+    std::array<Colour, std::size(places)> colours;
   };
   const Case cases[] = {
-      {0,
-       y1,
-       {{u"title", kX, y0, 6, title},
-        {u"left", left, y1, 4, kSelectedRow},
-        {u"right", right_x, y3, 5, kGreyedRow},
-        {u"odd", kX, y5, 4, odd_adjusted},
-        {u"dim", left, y6, 4, kGreyedRow}},
-       {{kX, y1, kSelectedRow, 0},
-        {kX, y3, kGreyedRow, 1},
-        {kX, y5, odd_adjusted, 3},
-        {kX, y6, kGreyedRow, 4}}},
+      {0, y1, {title, kSelectedRow, kGreyedRow, odd_adjusted, kGreyedRow}},
       // A selected greyed row stays grey; the unselected selectable row takes its own colour.
-      {1,
-       y3,
-       {{u"title", kX, y0, 6, title},
-        {u"left", left, y1, 4, own},
-        {u"right", right_x, y3, 5, kGreyedRow},
-        {u"odd", kX, y5, 4, odd_adjusted},
-        {u"dim", left, y6, 4, kGreyedRow}},
-       {{kX, y1, own, 0},
-        {kX, y3, kGreyedRow, 1},
-        {kX, y5, odd_adjusted, 3},
-        {kX, y6, kGreyedRow, 4}}},
+      {1, y3, {title, own, kGreyedRow, odd_adjusted, kGreyedRow}},
       // The subclass changes the selected row's colour after the list chose it.
-      {3,
-       y5,
-       {{u"title", kX, y0, 6, title},
-        {u"left", left, y1, 4, own},
-        {u"right", right_x, y3, 5, kGreyedRow},
-        {u"odd", kX, y5, 4, selected_adjusted},
-        {u"dim", left, y6, 4, kGreyedRow}},
-       {{kX, y1, own, 0},
-        {kX, y3, kGreyedRow, 1},
-        {kX, y5, selected_adjusted, 3},
-        {kX, y6, kGreyedRow, 4}}},
+      {3, y5, {title, own, kGreyedRow, selected_adjusted, kGreyedRow}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "selected " << c.selected);
     Draw(c.selected);
     const std::vector<Drawn> nodes = Nodes();
-    ASSERT_EQ(nodes.size(), c.rows.size());
+    ASSERT_EQ(nodes.size(), std::size(places));
+    std::vector<Value> values;
     for (size_t k = 0; k < nodes.size(); ++k) {
-      const Drawn& n = nodes[k];
-      const Drawn& want = c.rows[k];
-      EXPECT_EQ(n.text, want.text) << k;
-      EXPECT_FLOAT_EQ(n.x, want.x) << "row " << k;
-      EXPECT_FLOAT_EQ(n.y, want.y) << "row " << k;
-      EXPECT_EQ(n.flags, want.flags) << "row " << k;
-      EXPECT_EQ(n.colour, want.colour) << "row " << k;
+      const Place& want = places[k];
+      EXPECT_EQ(nodes[k].text, want.text) << "row " << k;
+      EXPECT_FLOAT_EQ(nodes[k].x, want.x) << "row " << k;
+      EXPECT_FLOAT_EQ(nodes[k].y, want.y) << "row " << k;
+      EXPECT_EQ(nodes[k].flags, want.flags) << "row " << k;
+      EXPECT_EQ(nodes[k].colour, c.colours[k]) << "row " << k;
+      if (want.position >= 0) values.push_back({kX, want.y, c.colours[k], want.position});
     }
     // The Plain row calls neither operation; the empty row neither.
     EXPECT_EQ(adjusted_, (std::vector<int32_t>{0, 1, 3, 4}));
-    ASSERT_EQ(values_.size(), c.values.size());
+    ASSERT_EQ(values_.size(), values.size());
     for (size_t k = 0; k < values_.size(); ++k) {
-      EXPECT_FLOAT_EQ(values_[k].x, c.values[k].x) << "value " << k;
-      EXPECT_FLOAT_EQ(values_[k].y, c.values[k].y) << "value " << k;
-      EXPECT_EQ(values_[k].colour, c.values[k].colour) << "value " << k;
-      EXPECT_EQ(values_[k].position, c.values[k].position) << "value " << k;
+      EXPECT_FLOAT_EQ(values_[k].x, values[k].x) << "value " << k;
+      EXPECT_FLOAT_EQ(values_[k].y, values[k].y) << "value " << k;
+      EXPECT_EQ(values_[k].colour, values[k].colour) << "value " << k;
+      EXPECT_EQ(values_[k].position, values[k].position) << "value " << k;
     }
     EXPECT_EQ(M().widget.cursorBar.rectangle.position.x, kX);
     EXPECT_EQ(M().widget.cursorBar.rectangle.position.y, c.bar);
