@@ -20,6 +20,7 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
+#include "core/records/profile_records.h"
 #include "core/records/settings.h"
 #include "core/scenes/scene.h"
 #include "core/sound/sound_globals.h"
@@ -53,6 +54,7 @@
 #include "rex/ppc/numeric.h"
 #include "scenes/arena/arena_scenes.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/main_menu/main_menu_scene.h"
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/message_window.h"
 #include "scenes/stage/stage.h"
@@ -82,6 +84,7 @@
 #include "tests/play/support/play_game.h"
 #include "tests/support/class_table_words.h"
 #include "ui/menu_pages/main_menu_widget.h"
+#include "ui/menus/list_builders.h"
 #include "ui/menus/menu_items.h"
 #include "ui/menus/menu_widget.h"
 #include "ui/menus/save_data_panel.h"
@@ -91,6 +94,7 @@
 #include "ui/panels/lobby_lists.h"
 #include "ui/panels/lobby_option_menus.h"
 #include "ui/panels/online_panels.h"
+#include "ui/profile_dialog/profile_dialog.h"
 #include "ui/widgets/widget.h"
 #include "ui/widgets/widget_constants.h"
 #include "world/actions/command_dispatch.h"
@@ -262,7 +266,7 @@ class MenuTexts {
 // left out), with the row it stands on.
 struct QueuedText {
   std::u16string text;
-  float y;
+  float x, y;
 };
 std::vector<QueuedText> QueuedOnPrimaryText(rex::Guest g, rex::GuestAddr menu) {
   std::vector<QueuedText> out;
@@ -270,16 +274,21 @@ std::vector<QueuedText> QueuedOnPrimaryText(rex::Guest g, rex::GuestAddr menu) {
   for (rex::GuestAddr n = t.nodesBegin; n < t.nodesEnd; n += sizeof(TextNode)) {
     const TextNode& node = g.ref<TextNode>(n);
     if (node.offsetX != 0.0f || node.offsetY != 0.0f) continue;
-    out.push_back({stl::WString::Read(g, n + kTextNodeText), node.anchorY});
+    out.push_back({stl::WString::Read(g, n + kTextNodeText), node.anchorX, node.anchorY});
   }
   return out;
+}
+void ClearQueuedText(rex::Guest g, rex::GuestAddr menu) {
+  TextObject& t = g.ref<Widget>(menu).primaryText;
+  t.nodesEnd = t.nodesBegin.get();
 }
 
 // The lists draw their entries through their class's table as the program binds it: the plain
 // menu of the system flow and the scenes, and the front-end's main menu, Active, queue the text of
 // every entry that has one, the main menu its setting's value (the display mode's name) too, and
-// the cursor bar stands on the selected row when it is drawn; the session set-up menus add the
-// selected row's help line.
+// the cursor bar stands on the selected row when it is drawn; after the entries, the selected
+// entry's help line (the plain list's description step, which the lists inherit); the session
+// set-up menus draw their own help line and the profile line.
 TEST(PlayImage, TheMenusDrawnThroughTheirTablesQueueEveryEntryAndEverySelectableRowsValue) {
   PlayGame game;
   game.Start();
@@ -291,7 +300,8 @@ TEST(PlayImage, TheMenusDrawnThroughTheirTablesQueueEveryEntryAndEverySelectable
     return out;
   };
 
-  // The plain menu: a title, two selectable rows, a spacer, a greyed row and one without a text.
+  // The plain menu: a title, two selectable rows, a spacer, a greyed row and one without a text;
+  // the greyed row, selected, has a help line.
   const rex::GuestAddr plain = game.heap().Alloc(sizeof(MenuWidget));
   MenuWidget::Construct(g, plain);
   g.set_u32(plain, rex::ClassTableAddress(g, kPlainMenuClass));
@@ -299,13 +309,14 @@ TEST(PlayImage, TheMenusDrawnThroughTheirTablesQueueEveryEntryAndEverySelectable
     WorkItem item(g);
     const struct {
       int32_t kind;
-      std::u16string_view text;
-    } rows[] = {{kTextItemPlain, u"title"}, {kTextItemSelectable, u"first"},
-                {kTextItemSpacer, u""},     {kTextItemGreyed, u"greyed"},
-                {kTextItemSelectable, u""}, {kTextItemSelectable, u"last"}};
+      std::u16string_view text, help;
+    } rows[] = {{kTextItemPlain, u"title", u""}, {kTextItemSelectable, u"first", u"one"},
+                {kTextItemSpacer, u"", u""},     {kTextItemGreyed, u"greyed", u"why"},
+                {kTextItemSelectable, u"", u""}, {kTextItemSelectable, u"last", u""}};
     for (const auto& row : rows) {
       item.Kind(row.kind);
       item.SetText(texts.Wide(row.text));
+      item.SetHelp(texts.Wide(row.help));
       item.AppendTo(plain);
     }
   }
@@ -315,9 +326,19 @@ TEST(PlayImage, TheMenusDrawnThroughTheirTablesQueueEveryEntryAndEverySelectable
   rex::CallVirtual<void>(g, plain, Widget::kSlotDraw);
   const std::vector<QueuedText> queued = QueuedOnPrimaryText(g, plain);
   EXPECT_EQ(texts_of(queued),
-            (std::vector<std::u16string>{u"title", u"first", u"greyed", u"last"}));
-  ASSERT_EQ(queued.size(), 4u);
+            (std::vector<std::u16string>{u"title", u"first", u"greyed", u"last", u"why"}));
+  ASSERT_GE(queued.size(), 4u);
   EXPECT_EQ(g.ref<Widget>(plain).cursorBar.rectangle.position.y, queued[2].y);
+  EXPECT_EQ(queued.back().x, 640.0f) << "the help line on the layout's centre";
+  EXPECT_EQ(queued.back().y, 620.0f);
+  // Without the help line's flag, or on a row without a help line, the entries alone.
+  for (const auto& [selected, shown] : {std::pair{1, 0}, std::pair{2, 1}}) {
+    ClearQueuedText(g, plain);
+    g.ref<Widget>(plain).selectedIndex = selected;
+    g.ref<MenuWidget>(plain).helpLineVisible = uint8_t(shown);
+    rex::CallVirtual<void>(g, plain, Widget::kSlotDraw);
+    EXPECT_EQ(QueuedOnPrimaryText(g, plain).size(), 4u) << selected;
+  }
 
   // The main menu as the front-end scene builds it: eleven selectable entries, the display mode
   // setting the one with a value column.
@@ -341,6 +362,7 @@ TEST(PlayImage, TheMenusDrawnThroughTheirTablesQueueEveryEntryAndEverySelectable
     if (i == MainMenuWidget::kSettingEntry) expected.insert(expected.end(), {u"mode 2", u"<"});
     expected.push_back(u"entry " + std::u16string(1, char16_t(u'0' + i)));
   }
+  expected.push_back(u"help " + std::u16string(1, char16_t(u'0' + MainMenuWidget::kSettingEntry)));
   EXPECT_EQ(texts_of(drawn), expected);
   ASSERT_EQ(drawn.size(), expected.size());
   const size_t setting = MainMenuWidget::kSettingEntry;
@@ -375,6 +397,90 @@ TEST(PlayImage, TheMenusDrawnThroughTheirTablesQueueEveryEntryAndEverySelectable
     EXPECT_EQ(shown[2], u"about options");
     EXPECT_EQ(shown[3].substr(0, 9), u"profile 0");
   }
+}
+
+// The main menu scene's pad menus inherit the plain list's help line: while the lead pad's menu
+// shows it (the scene sets the flag for that menu only), the selected option's help line is queued
+// after the rows; with the flag cleared, none.
+TEST(PlayImage, ThePadMenusDrawnThroughTheirTablesQueueTheSelectedOptionsHelpLine) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  MenuTexts texts(game);
+  texts.Map(0, 6, OptionListMap6Panel::kRows, u"a");
+  texts.Map(0, 7, OptionListMap7Panel::kRows, u"b");
+  texts.Map(1, 4, 1, u"help a");
+  texts.Map(1, 5, 1, u"help b");
+  texts.Map(1, 6, 1, u"; end");
+  const struct {
+    const rex::ClassTable* cls;
+    void (*build)(rex::Guest, rex::GuestAddr);
+    std::u16string help;
+  } menus[] = {{&kMainMenuPadMenuAClass, BuildOptionListMap6, u"help a0; end0"},
+               {&kMainMenuPadMenuBClass, BuildOptionListMap7, u"help b0; end0"}};
+  for (const auto& m : menus) {
+    SCOPED_TRACE(m.cls->name);
+    const rex::GuestAddr menu = game.heap().Alloc(sizeof(OptionListMap7Panel));
+    MenuWidget::Construct(g, menu);
+    g.set_u32(menu, rex::ClassTableAddress(g, *m.cls));
+    m.build(g, menu);
+    g.ref<Widget>(menu).state.current = kWidgetActive;
+    g.ref<Widget>(menu).selectedIndex = 2;
+    for (const uint8_t lead : {1, 0}) {
+      ClearQueuedText(g, menu);
+      g.ref<MenuWidget>(menu).helpLineVisible = lead;
+      rex::CallVirtual<void>(g, menu, Widget::kSlotDraw);
+      const std::vector<QueuedText> drawn = QueuedOnPrimaryText(g, menu);
+      ASSERT_FALSE(drawn.empty());
+      size_t helps = 0;
+      for (const QueuedText& q : drawn) helps += q.text == m.help;
+      EXPECT_EQ(helps, lead) << "lead " << +lead;
+      if (lead) {
+        EXPECT_EQ(drawn.back().text, m.help);
+        EXPECT_EQ(drawn.back().x, 640.0f);
+        EXPECT_EQ(drawn.back().y, 620.0f);
+      }
+    }
+  }
+}
+
+// The profile view lists a page of saved profiles beside the sheet: drawn through its table, it
+// queues the nine names of its page on its list's text and the rule sheet on the sheet's.
+TEST(PlayImage, TheProfileViewDrawnThroughItsTableQueuesItsPagesNamesAndTheSheet) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  std::vector<std::u16string> names;
+  for (uint32_t i = 0; i < ProfileTable::kRecords; ++i) {
+    const rex::GuestAddr record = GetProfileTable(g) + uint32_t(offsetof(ProfileTable, records)) +
+                                  i * uint32_t(sizeof(ProfileRecord));
+    InitProfileRecord(g, record);
+    if (i >= 12) continue;
+    auto& r = g.ref<ProfileRecord>(record);
+    r.flags = ProfileRecord::kInUse;
+    const std::u16string name = u"profile " + std::u16string(1, char16_t(u'a' + i));
+    for (size_t c = 0; c < ProfileRecord::kNameUnits; ++c) {
+      r.name[c] = c < name.size() ? uint16_t(name[c]) : 0;
+    }
+    if (i < 9) names.push_back(name);
+  }
+  const rex::GuestAddr view = game.heap().Alloc(SystemDialogView::kSize);
+  SystemDialogView::Construct(g, view);
+  BuildMenuPanelLayout(g, view, 1);
+  auto& v = DialogView(g, view);
+  v.purpose = kProfileRuleSheet;
+  v.page = kPresetPages;  // the first page of saved profiles
+  ProfileDialog::RefreshProfileList(g, view);
+  v.menu.widget.state.current = kWidgetActive;
+  v.menu.widget.selectedIndex = 4;
+  rex::CallVirtual<void>(g, view, Widget::kSlotDraw);
+  std::vector<std::u16string> listed;
+  for (const QueuedText& q : QueuedOnPrimaryText(g, view)) {
+    if (q.text.starts_with(u"profile ")) listed.push_back(q.text);
+  }
+  EXPECT_EQ(listed, names);
+  const TextObject& sheet = v.sheetText;
+  EXPECT_NE(sheet.nodesBegin, sheet.nodesEnd) << "the sheet's texts";
 }
 
 // The stages the area task plays ask their tables' slots 14 and 15 for their area list and its

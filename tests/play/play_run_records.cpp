@@ -54,13 +54,13 @@ constexpr EmptySlotFamily kEmptySlotFamilies[] = {
     {"SequenceTimerVariant*", Slots({0}),
      "the sequence timers' pattern machines (entry 0 of their tables) are image data"},
     // The plain menu's hooks that its subclasses answer and no table gives the menu itself: its
-    // activation hook (slot 10), its other input (17), and the draw hooks after its entries: the
-    // description step (22), the last hook (23) and the header (26). The lists that do not answer
-    // them read them from the plain menu's table. The join panel's activation hook, the dialog
-    // view's last draw hook and the backdrop pair's off-screen question likewise.
+    // activation hook (slot 10), its other input (17), and the draw hooks after its description
+    // step: the last hook (23) and the header (26). The lists that do not answer them read them
+    // from the plain menu's table. The join panel's activation hook, the dialog view's last draw
+    // hook and the backdrop pair's off-screen question likewise.
     {"EntryPickerPanel FighterPickerPanel HudNoticeChoicePage HudOptionPage LobbyMenuPanelA "
      "MainMenuWidget MenuWidget PageCounterPanel PlainMenu PlayerListOptionsMenu "
-     "SessionSetupMenuLong SettingsList SoundTestPanel", Slots({10, 17, 22, 23, 26}),
+     "SessionSetupMenuLong SettingsList SoundTestPanel", Slots({10, 17, 23, 26}),
      "menu and panel hooks no table places"},
     {"JoinPanel", Slots({10}), "menu and panel hooks no table places"},
     {"SystemDialogView", Slots({23}), "menu and panel hooks no table places"},

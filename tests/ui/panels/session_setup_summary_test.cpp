@@ -1,3 +1,4 @@
+#include <array>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,44 @@ TEST_F(SessionSetupSummaryTest, ProfileLine) {
   g().ref<stl::WString>(AddrOf(ListWidgetEntryAt(g(), list, 0), &TextItem::helpText)).length = 0;
   DescriptionLineDraw(g(), list);
   EXPECT_TRUE(Drawn(list).empty());
+}
+
+// The two lines under the list: where the image's layout words put them and in which colours. The
+// words are planted with values of their own, so that each line's place and each component of its
+// colour shows which word it took.
+TEST_F(SessionSetupSummaryTest, HelpAndProfileLinesTakeTheirPlacesAndColoursFromTheImage) {
+  // The image's words the lines read, by their addresses: the lines' x, the bottom the first line
+  // is lifted from, the lift per line height (also the profile line's red and green) and the full
+  // component.
+  const float x = 500.0f, bottom = 650.0f, lift = 0.375f, full = 0.875f;
+  const struct {
+    rex::GuestAddr at;
+    float value;
+  } words[] = {{0x82018E44, x}, {0x8200404C, bottom}, {0x82000E58, lift}, {0x82000B44, full}};
+  for (const auto& w : words) image().F32(w.at, w.value);
+  const float h = TestFont::kLineSpacing, y1 = bottom - h * lift;
+  struct Line {
+    std::u16string text;
+    float x, y;
+    std::array<float, 4> colour;
+  };
+  const Line lines[] = {
+      {Named(1, 70, 1), x, y1, {full, full, full, full}},
+      {Named(4, 67, 0) + u":" + Named(0, 34, 1), x, y1 + h, {lift, lift, full, full}}};
+  SettingsView(g()).profileSource = 0;
+  SettingsView(g()).profileIndex = 1;
+  W(menu_).selectedIndex = 1;
+  SessionSetupMenu::DrawHelpLine(g(), menu_);
+  const std::vector<Queued> drawn = StringsOn(rex::AddrOf(menu_, &Widget::primaryText));
+  ASSERT_EQ(drawn.size(), std::size(lines));
+  for (size_t k = 0; k < drawn.size(); ++k) {
+    SCOPED_TRACE(testing::Message() << "line " << k + 1);
+    EXPECT_EQ(drawn[k].text, lines[k].text);
+    EXPECT_FLOAT_EQ(drawn[k].x, lines[k].x);
+    EXPECT_FLOAT_EQ(drawn[k].y, lines[k].y);
+    EXPECT_EQ(drawn[k].flags, 6u);
+    for (size_t c = 0; c < 4; ++c) EXPECT_EQ(drawn[k].colour[c], lines[k].colour[c]) << c;
+  }
 }
 
 }  // namespace

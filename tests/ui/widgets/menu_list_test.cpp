@@ -1,3 +1,4 @@
+#include <array>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ class MenuListTest : public WidgetTest {
     int32_t kind;
     std::u16string text, help;
     int32_t align = kTextItemLeft;
+    std::array<float, 4> colour = {1.0f, 1.0f, 1.0f, 1.0f};
   };
   void SetItems(const std::vector<Entry>& entries) {
     g().ref<GuestVector>(AddrOf(menu_, &MenuWidget::items)).last =
@@ -56,6 +58,10 @@ class MenuListTest : public WidgetTest {
       auto& t = g().ref<TextItem>(item);
       t.kind = e.kind;
       t.align = e.align;
+      t.colour.r = e.colour[0];
+      t.colour.g = e.colour[1];
+      t.colour.b = e.colour[2];
+      t.colour.a = e.colour[3];
       Assign(AddrOf(item, &TextItem::text), e.text);
       Assign(AddrOf(item, &TextItem::helpText), e.help);
       GuestVectorPush(g(), AddrOf(menu_, &MenuWidget::items), item, sizeof(TextItem));
@@ -178,96 +184,157 @@ TEST_F(MenuListTest, QueriesOnEmptyTextsAndCentredEntries) {
 namespace qf::test {
 namespace {
 
+// The list's own colours: the selected row's (red, then green and blue alike, full alpha) and the
+// greyed rows' (the panel image's grey in red, green and blue, full alpha); the frame's inset
+// from its edges.
+using Colour = std::array<float, 4>;
+constexpr Colour kSelectedRow = {1.0f, 0.75f, 0.75f, 1.0f};
+constexpr Colour kGreyedRow = {0.5f, 0.5f, 0.5f, 1.0f};
+constexpr float kInset = 32.0f;
+
+// A list whose subclass records the row values it is asked to draw and changes the green of
+// selection position 3's colour.
 class MenuEntriesTest : public MenuListTest {
  protected:
+  static constexpr float kX = 600.0f, kY = 100.0f, kAdjustedGreen = 0.125f;
+
   MenuEntriesTest() {
     GuestAddr adjust = NextFakeAddress(), row_value = NextFakeAddress();
     Fake(adjust, [this](rex::Guest t) {
       adjusted_.push_back(t.ctx.r4.s32);
-      t.ref<Vec4>(t.ctx.r5.u32).b = 0.0f;  // the subclass may change the colour
+      if (t.ctx.r4.s32 == 3) t.ref<Vec4>(t.ctx.r5.u32).g = kAdjustedGreen;
     });
     Fake(row_value, [this](rex::Guest t) {
-      values_.push_back({t.ref<Vec2>(t.ctx.r4.u32).y, t.ref<Vec4>(t.ctx.r5.u32).b, t.ctx.r6.s32});
+      const Vec4& c = t.ref<Vec4>(t.ctx.r5.u32);
+      values_.push_back({t.ref<Vec2>(t.ctx.r4.u32).x, t.ref<Vec2>(t.ctx.r4.u32).y,
+                         Colour{c.r, c.g, c.b, c.a}, t.ctx.r6.s32});
     });
     GuestAddr table = M().widget.vtable;
     g().set_u32(table + 4 * Widget::kSlotAdjustRowColour, adjust);
     g().set_u32(table + 4 * Widget::kSlotDrawRowValue, row_value);
     M().widget.primaryText.shadow = 0;
     M().widget.primaryText.outline = 0;
-    M().widget.position.x = 600.0f;
-    M().widget.position.y = 100.0f;
+    M().widget.position.x = kX;
+    M().widget.position.y = kY;
   }
   struct Value {
-    float y, blue;
+    float x, y;
+    Colour colour;
     int32_t position;
   };
-  std::vector<TextNode> Nodes() {
-    std::vector<TextNode> nodes;
+  struct Drawn {
+    std::u16string text;
+    float x, y;
+    uint32_t flags;
+    Colour colour;
+  };
+  std::vector<Drawn> Nodes() {
+    std::vector<Drawn> nodes;
     const TextObject& t = M().widget.primaryText;
     for (GuestAddr n = t.nodesBegin; n < t.nodesEnd; n += sizeof(TextNode)) {
-      nodes.push_back(g().ref<TextNode>(n));
+      const TextNode& node = g().ref<TextNode>(n);
+      nodes.push_back({stl::WString::Read(g(), n + kTextNodeText), node.anchorX, node.anchorY,
+                       node.flags,
+                       Colour{node.colour[0], node.colour[1], node.colour[2], node.colour[3]}});
     }
     return nodes;
+  }
+  void Draw(int32_t selected) {
+    M().widget.primaryText.nodesEnd = M().widget.primaryText.nodesBegin.get();
+    adjusted_.clear();
+    values_.clear();
+    M().widget.selectedIndex = selected;
+    MenuWidget::DrawEntries(g(), menu_);
   }
   std::vector<int32_t> adjusted_;
   std::vector<Value> values_;
 };
 
-TEST_F(MenuEntriesTest, RowsColoursAndTheCursorBar) {
-  SetItems({{kTextItemPlain, u"title", u"", kTextItemCentre},
-            {kTextItemSelectable, u"left"},
+// Every row drawn: the label's place and flags by its alignment, all four components of its
+// colour (its own, the selected row's, the greyed rows', and a subclass's change), the value
+// column on the frame's centre line of the row in the same colour, and the cursor bar on the
+// selected row.
+TEST_F(MenuEntriesTest, EveryRowsPlaceColourAndValueColumn) {
+  const Colour title = {0.1f, 0.2f, 0.3f, 0.4f}, own = {0.9f, 0.8f, 0.7f, 0.6f},
+               right = {0.2f, 0.4f, 0.6f, 0.8f}, odd = {0.3f, 0.6f, 0.9f, 0.5f};
+  SetItems({{kTextItemPlain, u"title", u"", kTextItemCentre, title},
+            {kTextItemSelectable, u"left", u"", kTextItemLeft, own},  // position 0
             {kTextItemSpacer, u""},
-            {kTextItemGreyed, u"right", u"", kTextItemRight},
-            {kTextItemSelectable, u""},  // empty: not drawn, a full row
-            {kTextItemSelectable, u"odd", u"", 3}});
+            {kTextItemGreyed, u"right", u"", kTextItemRight, right},  // 1
+            {kTextItemSelectable, u""},                  // 2: empty, not drawn, a full row
+            {kTextItemSelectable, u"odd", u"", 3, odd},  // 3
+            {kTextItemGreyed, u"dim", u"", kTextItemLeft, own}});  // 4
   ListWidgetRebuildLayout(g(), menu_);
-  M().widget.selectedIndex = 1;  // the Greyed row
-  MenuWidget::DrawEntries(g(), menu_);
-  const float pitch = kPitch, x = 600.0f, y0 = 100.0f + M().rowOffset;
-  const float inner = M().widget.panelQuad.rectangle.size.x * 0.5f - ui::kFrameInset;
-  const float y3 = y0 + 2 * pitch + pitch * kPanelAlphaValue, y5 = y3 + 2 * pitch;
-  std::vector<TextNode> nodes = Nodes();
-  ASSERT_EQ(nodes.size(), 4u);
-  struct Row {
+  const float pitch = kPitch, y0 = kY + M().rowOffset, y1 = y0 + pitch;
+  const float y3 = y1 + pitch + pitch * kPanelAlphaValue, y5 = y3 + 2 * pitch, y6 = y5 + pitch;
+  const float inner = M().widget.panelQuad.rectangle.size.x * 0.5f - kInset;
+  const float left = kX - inner, right_x = kX + inner;
+  const Colour odd_adjusted = {odd[0], kAdjustedGreen, odd[2], odd[3]};
+  const Colour selected_adjusted = {kSelectedRow[0], kAdjustedGreen, kSelectedRow[2], 1.0f};
+  // Where each drawn row goes (its selection position, -1 for none); the value column of a
+  // selectable row stands on the frame's centre line of the row.
+  struct Place {
+    std::u16string text;
     float x, y;
     uint32_t flags;
-    float red;
+    int32_t position;
   };
-  const Row rows[] = {{x, y0, 6, 1.0f},
-                      {x - inner, y0 + pitch, 4, 1.0f},
-                      {x + inner, y3, 5, ui::kImageGrey},
-                      {x, y5, 4, 1.0f}};
-  for (size_t k = 0; k < 4; ++k) {
-    EXPECT_FLOAT_EQ(nodes[k].anchorX, rows[k].x) << k;
-    EXPECT_FLOAT_EQ(nodes[k].anchorY, rows[k].y) << k;
-    EXPECT_EQ(nodes[k].flags, rows[k].flags) << k;
-    EXPECT_EQ(nodes[k].colour[0], rows[k].red) << k;
+  const Place places[] = {{u"title", kX, y0, 6, -1},
+                          {u"left", left, y1, 4, 0},
+                          {u"right", right_x, y3, 5, 1},
+                          {u"odd", kX, y5, 4, 3},
+                          {u"dim", left, y6, 4, 4}};
+  // The colour of each drawn row and its value column, by the selected position.
+  struct Case {
+    int32_t selected;
+    float bar;
+    std::array<Colour, std::size(places)> colours;
+  };
+  const Case cases[] = {
+      {0, y1, {title, kSelectedRow, kGreyedRow, odd_adjusted, kGreyedRow}},
+      // A selected greyed row stays grey; the unselected selectable row takes its own colour.
+      {1, y3, {title, own, kGreyedRow, odd_adjusted, kGreyedRow}},
+      // The subclass changes the selected row's colour after the list chose it.
+      {3, y5, {title, own, kGreyedRow, selected_adjusted, kGreyedRow}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "selected " << c.selected);
+    Draw(c.selected);
+    const std::vector<Drawn> nodes = Nodes();
+    ASSERT_EQ(nodes.size(), std::size(places));
+    std::vector<Value> values;
+    for (size_t k = 0; k < nodes.size(); ++k) {
+      const Place& want = places[k];
+      EXPECT_EQ(nodes[k].text, want.text) << "row " << k;
+      EXPECT_FLOAT_EQ(nodes[k].x, want.x) << "row " << k;
+      EXPECT_FLOAT_EQ(nodes[k].y, want.y) << "row " << k;
+      EXPECT_EQ(nodes[k].flags, want.flags) << "row " << k;
+      EXPECT_EQ(nodes[k].colour, c.colours[k]) << "row " << k;
+      if (want.position >= 0) values.push_back({kX, want.y, c.colours[k], want.position});
+    }
+    // The Plain row calls neither operation; the empty row neither.
+    EXPECT_EQ(adjusted_, (std::vector<int32_t>{0, 1, 3, 4}));
+    ASSERT_EQ(values_.size(), values.size());
+    for (size_t k = 0; k < values_.size(); ++k) {
+      EXPECT_FLOAT_EQ(values_[k].x, values[k].x) << "value " << k;
+      EXPECT_FLOAT_EQ(values_[k].y, values[k].y) << "value " << k;
+      EXPECT_EQ(values_[k].colour, values[k].colour) << "value " << k;
+      EXPECT_EQ(values_[k].position, values[k].position) << "value " << k;
+    }
+    EXPECT_EQ(M().widget.cursorBar.rectangle.position.x, kX);
+    EXPECT_EQ(M().widget.cursorBar.rectangle.position.y, c.bar);
   }
-  // The cursor bar sits on the selected (Greyed) row; the value columns of the selectable rows
-  // get the adjusted colour, the Plain row none.
-  EXPECT_EQ(M().widget.cursorBar.rectangle.position.y, y3);
-  EXPECT_EQ(adjusted_, (std::vector<int32_t>{0, 1, 3}));
-  ASSERT_EQ(values_.size(), 3u);
-  EXPECT_FLOAT_EQ(values_[1].y, y3);
-  EXPECT_EQ(values_[1].blue, 0.0f);
-  EXPECT_EQ(values_[2].position, 3);
 
-  // A selected Selectable row takes the selected colour; a position that names no entry
-  // highlights nothing.
-  M().widget.primaryText.nodesEnd = M().widget.primaryText.nodesBegin.get();
-  M().widget.selectedIndex = 0;
-  MenuWidget::DrawEntries(g(), menu_);
-  EXPECT_EQ(Nodes()[1].colour[1], ui::kSelectedRowGreenBlue);
-  EXPECT_EQ(M().widget.cursorBar.rectangle.position.y, y0 + pitch);
-  M().widget.selectedIndex = 9;
+  // A position that names no entry highlights nothing and leaves the bar; a hidden list draws
+  // nothing.
   M().widget.cursorBar.rectangle.position.y = -1.0f;
-  MenuWidget::DrawEntries(g(), menu_);
+  Draw(9);
+  EXPECT_EQ(Nodes()[1].colour, own);
   EXPECT_EQ(M().widget.cursorBar.rectangle.position.y, -1.0f);
-
   M().entriesVisible = 0;
-  size_t before = Nodes().size();
-  MenuWidget::DrawEntries(g(), menu_);
-  EXPECT_EQ(Nodes().size(), before);
+  Draw(0);
+  EXPECT_TRUE(Nodes().empty());
+  EXPECT_TRUE(values_.empty());
 }
 
 }  // namespace

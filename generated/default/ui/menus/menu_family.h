@@ -25,12 +25,14 @@ using rex::Guest;
 // table of the image numbers its slots one by one).
 // The plain menu answers the list operations: the cursor input while Active, the list draw and
 // draw layer, the list-aware opening, and the plain list's queries; its entries are queued from
-// its entry-drawing hook, which every list that does not replace it inherits.
+// its entry-drawing hook and the selected entry's help line from its description step, which
+// every list that does not replace them inherits.
 inline constexpr rex::SlotRow kMenuWidgetSlots[] = {
     QF_SLOT(Widget::kSlotDeletingDestructor, MenuWidget::DeletingDestructor),
     QF_SLOT(Widget::kSlotUpdateActive, MenuWidget::HandleCursorInput),
     QF_SLOT(Widget::kSlotDraw, MenuWidget::Draw),
     QF_SLOT(MenuWidget::kSlotDrawEntries, MenuWidget::DrawEntries),
+    QF_SLOT(MenuWidget::kSlotDrawDescription, ListWidgetDrawSelectedHelp),
     QF_SLOT(Widget::kSlotSetDrawLayer, MenuWidget::SetDrawLayer),
     QF_SLOT(Widget::kSlotGetFixedWidth, MenuWidget::GetFixedWidth),
     QF_SLOT(Widget::kSlotOpen, MenuWidget::RequestState1),

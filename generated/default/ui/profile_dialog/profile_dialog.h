@@ -70,8 +70,11 @@ struct ProfileDialog {
   static void Update(Guest g, GuestAddr view);
   static void Draw(Guest g, GuestAddr view);
 
-  // Slot 21: the rule sheet of the designated record, the highlight under the sheet cursor and
-  // the overlay that dims the sheet while a sub-page is open.
+  // Slot 21: the list's rows (MenuWidget::DrawEntries: the profiles' names while the list is
+  // shown), then the sheet (DrawSheetStep).
+  static void DrawListAndSheet(Guest g, GuestAddr view);
+  // The rule sheet of the designated record, the highlight under the sheet cursor and the overlay
+  // that dims the sheet while a sub-page is open.
   static void DrawSheetStep(Guest g, GuestAddr view);
   // The header, the on/off options, the option lines and the kind grid; the highlight placed.
   static void DrawRuleSheet(Guest g, GuestAddr view);
@@ -130,7 +133,7 @@ inline constexpr rex::SlotRow kProfileDialogSlots[] = {
     QF_SLOT(Widget::kSlotDraw, ProfileDialog::Draw),
     QF_SLOT(Widget::kSlotHandleOtherInput, ProfileDialog::HandlePageFlip),
     QF_SLOT(Widget::kSlotUpdateActive, ProfileDialog::HandleCursorInput),
-    QF_SLOT(Widget::kSlotDrawActiveHook1, ProfileDialog::DrawSheetStep),
+    QF_SLOT(Widget::kSlotDrawActiveHook1, ProfileDialog::DrawListAndSheet),
     QF_SLOT(Widget::kSlotDrawActiveHook2, ProfileDialog::DrawHelpLine),
     QF_SLOT(Widget::kSlotDrawHeaderAt, ProfileDialog::DrawPageIndicator),
 };

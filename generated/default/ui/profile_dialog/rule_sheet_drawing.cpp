@@ -14,6 +14,7 @@
 #include "core/text/string_format.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
+#include "ui/menus/menu_widget.h"
 #include "ui/profile_dialog/profile_dialog.h"
 #include "ui/profile_dialog/rule_sheet.h"
 #include "ui/profile_dialog/rule_sheet_constants.h"
@@ -294,6 +295,11 @@ void ProfileDialog::DrawSheetHighlight(Guest g, GuestAddr view) {
     rex::CallVirtual<void>(g, at, kQuadSpriteSlotBuildVertices);
     RegisterDrawable(g, at);
   }
+}
+
+void ProfileDialog::DrawListAndSheet(Guest g, GuestAddr view) {
+  MenuWidget::DrawEntries(g, view);
+  DrawSheetStep(g, view);
 }
 
 void ProfileDialog::DrawSheetStep(Guest g, GuestAddr view) {
