@@ -279,16 +279,17 @@ TEST_F(MenuEntriesTest, EveryRowsPlaceColourAndValueColumn) {
     uint32_t flags;
     int32_t position;
   };
-  const Place places[] = {{u"title", kX, y0, 6, -1},
-                          {u"left", left, y1, 4, 0},
-                          {u"right", right_x, y3, 5, 1},
-                          {u"odd", kX, y5, 4, 3},
-                          {u"dim", left, y6, 4, 4}};
+  constexpr size_t kPlaces = 5;
+  const Place places[kPlaces] = {{u"title", kX, y0, 6, -1},
+                                 {u"left", left, y1, 4, 0},
+                                 {u"right", right_x, y3, 5, 1},
+                                 {u"odd", kX, y5, 4, 3},
+                                 {u"dim", left, y6, 4, 4}};
   // The colour of each drawn row and its value column, by the selected position.
   struct Case {
     int32_t selected;
     float bar;
-    std::array<Colour, std::size(places)> colours;
+    std::array<Colour, kPlaces> colours;
   };
   const Case cases[] = {
       {0, y1, {title, kSelectedRow, kGreyedRow, odd_adjusted, kGreyedRow}},
