@@ -83,8 +83,8 @@ constexpr Exception kKeepsItsDistance[] = {
      "target from 128.0 to 160.0, which the play image's neutral command answers with an attack "
      "in place, and steps in only from 160.0 to 192.0; its long-range specials (100 and 101, up "
      "to 512.0) only turn it toward its target: kind 15's class arms its armed input for 100 "
-     "alone, and what plays it (FighterKind15::FireArmedInput and the armed action, slot 264) "
-     "has no known slot",
+     "alone, and the action its ground follow-up (FighterKind15::FireArmedInput) plays, slot "
+     "264, no known table places",
      Opening::kWaiting},
     {38,
      "controller kind 11 never walks: it writes the input words only to press a button, within "
@@ -126,26 +126,28 @@ constexpr OutOfReach kOutOfReach[] = {
      kCannotReach37},
 };
 // A kind that deals no blow against one opponent, with why: its side of that pairing needs none.
+// `line` is the reason the pairing's line prints.
 struct Outmatched {
   uint8_t kind, by;
+  const char* line;
   const char* why;
   Opening opening = Opening::kEither;
 };
 constexpr Outmatched kOutmatched[] = {
-    {6, 19,
+    {6, 19, "kind 19 outreaches kind 6",
      "kind 19's ground attack strikes it from farther (up to 129.0) than its own reaches and "
      "pushes it back with each blow, and its melee think (controller kind 5) steps in from none "
      "of the distances it is pushed to (from 64.0 to 80.0 it presses button 0x400, which the "
      "ground button choice reads only under the rule option; from 80.0 to 128.0 only a 1-in-64 "
      "special)",
      Opening::kWaiting},
-    {6, 20,
+    {6, 20, "kind 20 outreaches kind 6",
      "kind 20's ground attack strikes it from farther than its own reaches and pushes it back "
      "with each blow, and its melee think (controller kind 5) steps in from none of the distances "
      "it is pushed to (from 64.0 to 80.0 it presses button 0x400, which the ground button choice "
      "reads only under the rule option; from 80.0 to 128.0 only a 1-in-64 special)",
      Opening::kWaiting},
-    {19, 37,
+    {19, 37, "gate 2 lets special 104 replace the press that strikes kind 37",
      "kind 37 flies about it within its reach: against an airborne target within 64.0 (and "
      "128.0 in height) its think (FighterKind19Controller::ThinkA) asks for special 104 in place "
      "of the press that strikes there, which only turns it toward its target (kind 15's class "
@@ -366,7 +368,7 @@ std::string Excuse(const Pairing& p, const Seen& seen, uint32_t slot, const List
   }
   for (const Outmatched& o : l.outmatched) {
     if (o.kind == own && o.by == other && Opens(o.opening, p.waiting)) {
-      return KindName(other) + " outreaches " + KindName(own);
+      return o.line;
     }
   }
   return {};
@@ -518,6 +520,15 @@ TEST(PlayGridChecks, ABlowIsItsDealersAndARefillIsNobodys) {
   HandleRelease(g, OwnerHandle(first, ActorRecord::kContactPartner), 0);
   HandleRelease(g, OwnerHandle(attack, ActorRecord::kRootOwner), 0);
   game.heap().Free(attack);
+}
+
+// An outmatched side's line names its own pairing's reason.
+TEST(PlayGridChecks, AnOutmatchedSidesLineSaysItsOwnReason) {
+  const Seen none;
+  EXPECT_EQ(Excuse({6, 19, true}, none, 0), "kind 19 outreaches kind 6");
+  EXPECT_EQ(Excuse({19, 37, true}, none, 0),
+            "gate 2 lets special 104 replace the press that strikes kind 37");
+  EXPECT_EQ(Excuse({19, 37}, none, 0), "") << "listed from the waiting pose only";
 }
 
 // A listing that no longer holds fails: kinds listed as keeping their distance that land blows,

@@ -197,7 +197,7 @@ TEST_F(LobbyStateTest, DropPairNeedsOneHeldAndTheOtherNewlyPressed) {
   Flow().flowSelectedMember = 0;
   Frame(kDropB, kDropA);
   EXPECT_EQ(Step(), kLobby);
-  EXPECT_EQ(Sounds().back(), uint32_t(kSoundRefused));
+  EXPECT_EQ(Sounds().back(), 339u);
 }
 
 TEST_F(LobbyStateTest, GuestIsRefusedUntilTheProfileArrivesAndAsksForItEverySixtyFrames) {

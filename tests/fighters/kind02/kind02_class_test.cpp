@@ -64,9 +64,9 @@ TEST_F(Kind02Test, ConstructionInstallsTheClassTableAndTheMembers) {
 
 // Read through the tables the program binds (kind 2's laid out by the class pass, the others the
 // image's, with a word of their own at each slot their rows name): each class's input step (114)
-// is its sequence step, kinds 3 and 30 answer the ground follow-ups with their follow-up checks,
-// and kind 54's table answers every slot of kind 2's but the two it replaces with kind 2's
-// routine.
+// is its sequence step, kind 3 answers the ground follow-ups with its follow-up checks and kind 30
+// the follow-up of request 0x01 with its own, and kind 54's table answers every slot of kind 2's
+// but the two it replaces with kind 2's routine.
 TEST_F(Kind02Test, TheClassTablesStepTheSequenceMembersAndKind54HoldsKind2sRows) {
   std::map<GuestAddr, GuestAddr> words;
   const rex::ClassTable* images[] = {&kFighterKind03Class, &kFighterKind30Class,
@@ -85,13 +85,14 @@ TEST_F(Kind02Test, TheClassTablesStepTheSequenceMembersAndKind54HoldsKind2sRows)
   for (const auto& [cls, step] : steps) {
     EXPECT_EQ(answer(*cls, Fighter::kSlotStepFirst), step) << cls->name;
   }
-  // The follow-up checks are the ground follow-ups, first and second.
+  // Kind 3's follow-up checks are the ground follow-ups, first and second; kind 30's answers 1
+  // whatever it finds, and takes request 0x01's follow-up, whose answer nothing reads.
   const std::tuple<const rex::ClassTable*, uint32_t, rex::GuestFunction> follow_ups[] = {
       {&kFighterKind03Class, input_slot::kFollowUp04Ground,
        &rex::GuestEntry<&FighterKind03::TryFollowUps>},
       {&kFighterKind03Class, input_slot::kFollowUp04Second,
        &rex::GuestEntry<&FighterKind03::TrySpecialFollowUps>},
-      {&kFighterKind30Class, input_slot::kFollowUp04Ground,
+      {&kFighterKind30Class, input_slot::kFollowUp01,
        &rex::GuestEntry<&FighterKind30::TryFollowUps>},
   };
   for (const auto& [cls, slot, check] : follow_ups) {

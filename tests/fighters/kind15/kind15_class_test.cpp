@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <vector>
 
 #include "core/handles/handle.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
 #include "fighters/kind15/fighter_kind15.h"
+#include "fighters/kind15/fighter_kinds19_21.h"
 #include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
+#include "tests/support/class_table_words.h"
 #include "world/actions/command_dispatch.h"
 #include "world/fighter_services/world_random.h"
 
@@ -166,6 +170,53 @@ TEST_F(Kind15Test, TheArmedInputFiresOnceWhileArmedAndItsGroupMayStart) {
   K::ResetSequenceCounter(g(), f, 8, 1);
   EXPECT_EQ(K::FireArmedInput(g(), f), 1u);
   EXPECT_EQ(Body(f).facing, 0);
+}
+
+// A fighter of each class of the family on its class's table as the program binds it (the
+// image's words that no row names answering as the fixture's slots, with the base's follow-up
+// processing in the hook the update calls while the fighter is not frozen): the special-move
+// request arms the input, and the update, handed the ground request a frame on the ground left,
+// plays it once group 0 may start: the armed side, the armed action, the input disarmed.
+TEST_F(Kind15Test, TheUpdatePlaysTheArmedInputOnEveryClassOfTheFamily) {
+  struct Case {
+    const rex::ClassTable& cls;
+    GuestAddr construct;
+  };
+  const Case cases[] = {{kFighterKind15Class, K::ConstructAddress},
+                        {kFighterKind19Class, FighterKind19::ConstructAddress},
+                        {kFighterKind20Class, FighterKind20::ConstructAddress},
+                        {kFighterKind21Class, FighterKind21::ConstructAddress}};
+  std::vector<const rex::ClassTable*> tables;
+  for (const Case& c : cases) {
+    tables.push_back(&c.cls);
+    for (uint32_t slot = 0; slot < kKindSlots; ++slot) {
+      g().set_u32(c.cls.image + 4 * slot, g().u32(vtable_ + 4 * slot));
+    }
+  }
+  std::map<GuestAddr, GuestAddr> words;
+  PlantClassTableWords(image(), tables, words);
+  for (const Case& c : cases) {
+    const GuestAddr hook = c.cls.image + 4 * Fighter::kSlotNotFrozen;
+    if (g().u32(hook) == g().u32(vtable_ + 4 * Fighter::kSlotNotFrozen)) {
+      g().set_u32(hook, Fighter::ProcessFollowUpRequestsAddress);
+    }
+  }
+  open_gates_ = {0};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cls.name);
+    GuestAddr f = NewKind(sizeof(FighterKind15));
+    RunAt(c.construct, f);
+    ASSERT_EQ(g().u32(f), c.cls.image);
+    F(f).sprite.base.timer = 1000;  // the sprite's frame outlasts the test
+    rex::CallVirtual<void>(g(), f, kind_slot::kRequestInputSequence, 9u, 0u);
+    slot_calls_.clear();
+    Fighter::FrameUpdate(g(), f);
+    EXPECT_EQ(CountOf(K::kSlotArmedAction), 0u) << "no requests before a frame";
+    Fighter::FrameUpdate(g(), f);
+    EXPECT_EQ(CountOf(K::kSlotArmedAction), 1u);
+    EXPECT_EQ(Body(f).facing, 1);
+    EXPECT_EQ(Armed(f).output.count, 0);
+  }
 }
 
 TEST_F(Kind15Test, TheDrainLowersThePartnersCounterInActions64To66Only) {

@@ -366,9 +366,10 @@ TEST_F(Kind30Test, ResetReturnsTheTimersAndClearsTheChordRecordsWords) {
 TEST_F(Kind30Test, FollowUpsTakeTheFirstQualifyingWindow) {
   GuestAddr f = Kind30();
   auto arm = [&](int32_t code) { K::RequestInputSequence(g(), f, code, 1); };
-  // Nothing open: 0 (the common control goes on).
+  // Nothing open: nothing starts, and the answer is 1 all the same.
   open_gates_ = {0, 1, 2, 3};
-  EXPECT_EQ(K::TryFollowUps(g(), f), 0u);
+  EXPECT_EQ(K::TryFollowUps(g(), f), 1u);
+  EXPECT_TRUE(SlotOrder().empty());
   // Both buttons recorded: bit 1 wins.
   arm(104);
   Timer(f, offsetof(K, k30Timer3)).buttonFlags = 3;
@@ -393,6 +394,49 @@ TEST_F(Kind30Test, FollowUpsTakeTheFirstQualifyingWindow) {
   EXPECT_EQ(K::TryFollowUps(g(), f), 1u);
   EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{K::kSlotStartRushD});
   EXPECT_EQ(g().ref<ChordRecord>(rex::AddrOf(f, &K::k30Triple)).output.count, 0);
+}
+
+// A kind-30 fighter on its class's table as the program binds it (the image's words that no row
+// of the class names answering as the fixture's slots, with the base's follow-up processing in the
+// hook the update calls while the fighter is not frozen): a code opens a window, and the update,
+// handed the requests a frame on the ground left, takes the window's follow-up at its gate; the
+// processing goes on to the ground follow-up all the same. Inside a chain window the choice,
+// which ends on a ground follow-up's 1, still starts its attack.
+TEST_F(Kind30Test, TheUpdateTakesTheFollowUpAndEndsNothingElse) {
+  constexpr uint32_t kFirstChainAttack = 101;
+  WatchSlot(input_slot::kFollowUp04Ground);
+  WatchSlot(kFirstChainAttack);
+  for (uint32_t slot = 0; slot < kKindSlots; ++slot) {
+    if (!runtime().LookupFunction(kImageCode + 4 * slot)) {
+      g().set_u32(K::kVTable + 4 * slot, g().u32(vtable_ + 4 * slot));
+    }
+  }
+  if (!runtime().LookupFunction(kImageCode + 4 * Fighter::kSlotNotFrozen)) {
+    g().set_u32(K::kVTable + 4 * Fighter::kSlotNotFrozen, Fighter::ProcessFollowUpRequestsAddress);
+  }
+  GuestAddr f = NewKind(sizeof(FighterKind30));
+  K::Construct(g(), f);
+  F(f).sprite.base.timer = 1000;  // the sprite's frame outlasts the test
+  K::RequestInputSequence(g(), f, 104, 1);
+  const SequenceTimer& window = Timer(f, offsetof(K, k30Timer3));
+  Timer(f, offsetof(K, k30Timer3)).buttonFlags = 2;
+  open_gates_ = {2};
+  slot_calls_.clear();
+  Fighter::FrameUpdate(g(), f);
+  EXPECT_TRUE(CallsOf(kind_slot::kStartSequence).empty()) << "no requests before a frame";
+  Fighter::FrameUpdate(g(), f);
+  ASSERT_EQ(CallsOf(kind_slot::kStartSequence).size(), 1u);
+  EXPECT_EQ(CallsOf(kind_slot::kStartSequence)[0].r4, 220u);  // the third rush
+  EXPECT_EQ(F(f).object.actor.command, 38);
+  EXPECT_EQ(Body(f).facing, 1);
+  EXPECT_EQ(window.output.count, 0);
+  EXPECT_EQ(CountOf(input_slot::kFollowUp04Ground), 1u);
+  // The chain window: on the ground with button 0x100, the first attack of the chain.
+  F(f).object.actor.actionWindows[4] = 5;
+  F(f).input.pad.pressed = 0x100;
+  slot_calls_.clear();
+  EXPECT_EQ(Fighter::ChooseChainAttackFromInput(g(), f), 1u);
+  EXPECT_EQ(CountOf(kFirstChainAttack), 1u);
 }
 
 TEST_F(Kind30Test, TheGaugeMoveMakesItsObjectOnceAndTurnsIt) {

@@ -110,7 +110,7 @@ TEST_F(Kind37Test, TheFlightSoundPlaysOnEveryMultipleOf128) {
     EXPECT_EQ(K::FlyFrame(g(), f_), 1u);
     EXPECT_EQ(Played().size() - before, c.sound ? 1u : 0u);
     if (c.sound) {
-      EXPECT_EQ(Played().back().id, K::kFlightSound);
+      EXPECT_EQ(Played().back().id, 47);  // the flight sound
     }
     EXPECT_EQ(Body(f_).actionTimer, int16_t(c.counter + 1));
   }

@@ -270,7 +270,7 @@ TEST_F(SelectionBuilding, AMarkerFadesOverFortyFramesAndDrawsOnlyWhenShown) {
   m.scale = {4.0f, 2.0f};
   const float corner_alpha = m.quads[0].base.colourA[3];
   CursorMarker::Update(g(), marker);
-  EXPECT_EQ(m.countdown.count, CursorMarker::kFadeFrames) << "a countdown at 0 restarts at 40";
+  EXPECT_EQ(m.countdown.count, 40) << "the 40-tick countdown restarts from 0";
   EXPECT_EQ(m.fade, 1.0f);
   ClearLayers();
   CursorMarker::Draw(g(), marker);

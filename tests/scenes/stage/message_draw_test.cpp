@@ -8,6 +8,9 @@
 namespace qf::test {
 namespace {
 
+// The portrait, the text and the page marker draw in layer 9.
+constexpr uint32_t kWindowLayer = 9;
+
 class MessageDrawTest : public StageTest {
  protected:
   rex::GuestAddr TextOf(rex::GuestAddr w) { return rex::AddrOf(w, &MessageWindow::text); }
@@ -41,7 +44,7 @@ TEST_F(MessageDrawTest, AnIdleWindowDrawsOnlyItsBackdrop) {
   EXPECT_EQ(
       Layer(kBackdropLayer),
       (std::vector<uint32_t>{rex::AddrOf(rex::AddrOf(w, &MessageWindow::backdrop), &Fader::quad)}));
-  EXPECT_TRUE(Layer(kMessageLayer).empty());
+  EXPECT_TRUE(Layer(kWindowLayer).empty());
   EXPECT_TRUE(Strings(TextOf(w)).empty());
 }
 
@@ -62,7 +65,8 @@ TEST_F(MessageDrawTest, TheMarkerSlidesFadesAndShrinks) {
     EXPECT_FLOAT_EQ(q.header.colour[3], a);
     EXPECT_FLOAT_EQ(q.position.y, 3.0f * Spacing(w) + 10.0f + kBaseY + phase);
     EXPECT_FLOAT_EQ(q.position.x, kCentreX);
-    EXPECT_EQ(uint32_t(q.vertex[0].colour), kMarkerColourFirst);
+    EXPECT_EQ(uint32_t(q.vertex[0].colour), 0xFF1010DAu);  // the first vertex colour
+    EXPECT_EQ(uint32_t(q.vertex[1].colour), 0xFF8080E0u);  // the second
     EXPECT_EQ(uint32_t(q.vertex[2].colour), 0xFFFFFFFFu);
   }
 }
@@ -144,18 +148,18 @@ TEST_F(MessageDrawTest, TheMarkerShowsBetweenPageEndAndAdvance) {
   Frames(w, 1);
   ClearLayers();
   MessageWindow::Draw(g(), w);
-  EXPECT_EQ(Layer(kMessageLayer), (std::vector<uint32_t>{portrait, text}));  // still typing
+  EXPECT_EQ(Layer(kWindowLayer), (std::vector<uint32_t>{portrait, text}));  // still typing
   Frames(w, 8);
   ASSERT_EQ(State(w), 6);
   W(w).markerFirst = 2;
   ClearLayers();
   MessageWindow::Draw(g(), w);
-  EXPECT_EQ(Layer(kMessageLayer),
+  EXPECT_EQ(Layer(kWindowLayer),
             (std::vector<uint32_t>{portrait, text, Marker(w, 2), Marker(w, 0), Marker(w, 1)}));
   W(w).markerEnabled = 0;
   ClearLayers();
   MessageWindow::Draw(g(), w);
-  EXPECT_EQ(Layer(kMessageLayer), (std::vector<uint32_t>{portrait, text}));
+  EXPECT_EQ(Layer(kWindowLayer), (std::vector<uint32_t>{portrait, text}));
 }
 
 // Language 0 spaces the lines wider and draws at scale 1; other languages at the image's scale.

@@ -180,7 +180,7 @@ TEST_F(Type10Test, Event8sEntryClearsBothLayerWordsAndPlaysTheOpeningCueOnItsTic
     if (p.holder == active) cues.push_back(p.id);
   }
   EXPECT_EQ((std::tuple{uint32_t(layer2), uint32_t(layer3), cues}),
-            (std::tuple{0u, 0u, std::vector<int32_t>{StageType10::kOpeningCue}}));
+            (std::tuple{0u, 0u, std::vector<int32_t>{664}}));  // sound 664 on the active holder
 }
 
 TEST_F(Type10Test, Phase0HoldsForSlots8To12Only) {

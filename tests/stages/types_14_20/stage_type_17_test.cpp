@@ -60,7 +60,7 @@ TEST_F(Type17FlowTest, Phase0PlaysItsCueOnceAndWaitsForTheSecondWaveAndNoEnemies
                         int32_t(Window().targetHalfWidth)}),
             (std::tuple{Fixed16(1280), Fixed16(1280), 0}));
   Advance();
-  EXPECT_EQ(Cues(), std::vector<int32_t>{StageType17::kOpeningCue});
+  EXPECT_EQ(Cues(), std::vector<int32_t>{492});  // cue 492 on the active track
   DropTask();
   // Record index 1 holds the phase with no enemy left; 2 with an enemy in slot 31 too.
   WaveAt(1);

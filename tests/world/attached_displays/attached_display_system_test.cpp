@@ -56,7 +56,7 @@ TEST_F(AttachedDisplaySystemTest, InitMakesAnEmptyListAndTwoSharedTexts) {
   for (GuestAddr text : {GuestAddr(System().textA), GuestAddr(System().textB)}) {
     ASSERT_NE(text, 0u);
     const TextObject& t = g().ref<TextObject>(text);
-    EXPECT_EQ(t.layer, kAttachedDisplayTextLayer);
+    EXPECT_EQ(t.layer, 8u);  // both on draw layer 8
     EXPECT_EQ(t.scaleX, 1.0f);
     EXPECT_EQ(t.scaleY, 1.0f);
     EXPECT_EQ(t.shadow, 0);

@@ -196,7 +196,7 @@ TEST_F(AttachedDisplayTest, ConstructionByVariant) {
     EXPECT_EQ(D(d).miniatureOffset.x, l.offsetX);
     EXPECT_EQ(D(d).miniatureOffset.y, l.offsetY);
     EXPECT_EQ(D(d).miniatureScale, MulS(DivS(DivS(l.box, 64.0f), 2.0f), 1.5f));
-    EXPECT_EQ(D(d).miniature.base.layer, kAttachedDisplayTextLayer);
+    EXPECT_EQ(D(d).miniature.base.layer, 8u);  // on draw layer 8
     EXPECT_EQ(Pos(d), std::make_pair(kStartX, 0.0f));
     EXPECT_EQ(D(d).alpha, 1.0f);
     EXPECT_EQ(D(d).removeRequested, 0);

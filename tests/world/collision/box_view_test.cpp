@@ -17,6 +17,10 @@
 namespace qf::test {
 namespace {
 
+// Every vertex's colour: the packed constant whose four bytes (alpha, red, green, blue) are all
+// 255, opaque white.
+constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
+
 using rex::ppc::MulS;
 
 // The five list colours, as the test plants them in the image's palette.
@@ -86,7 +90,7 @@ class BoxViewTest : public DrawTest {
     for (uint32_t i = 0; i < 5; ++i) {
       EXPECT_FLOAT_EQ(d.X(i), xs[i]) << "vertex " << i;
       EXPECT_FLOAT_EQ(d.Y(i), ys[i]) << "vertex " << i;
-      EXPECT_EQ(d.Word(i, 8), kBoxViewVertexColour);
+      EXPECT_EQ(d.Word(i, 8), kOpaqueWhite);
     }
   }
   void ExpectColour(const d3d::DrawRecord& d, std::array<float, 4> c) {
@@ -120,7 +124,7 @@ TEST_F(BoxViewTest, TheDriverHandsEveryBoxToTheViewAndEmptiesTheLists) {
     EXPECT_EQ(e.edgeColour.g, MulS(c[1], kEdgeShade));
     EXPECT_EQ(e.farColour.a, 1.0f);
     EXPECT_EQ(e.edgeColour.a, 1.0f);
-    EXPECT_EQ(e.nearOutline[0].colour, kBoxViewVertexColour);
+    EXPECT_EQ(e.nearOutline[0].colour, kOpaqueWhite);
     EXPECT_EQ(e.edges[7].x, 0.0f);
   }
   EXPECT_EQ(Entries(2)[1]->x, 99);  // in registration order
@@ -262,8 +266,8 @@ TEST_F(BoxViewTest, CreatingAgainReplacesTheViewAndEmptiesTheBoxLists) {
   for (uint32_t k = 0; k < 5; ++k) EXPECT_TRUE(Entries(k).empty());
   EXPECT_EQ(BoxCount(), 0u);
   const CollisionBoxView& v = g().ref<CollisionBoxView>(View());
-  EXPECT_EQ(v.drawable.layer, CollisionBoxView::kLayer);
-  EXPECT_EQ(v.lists[4].first, 0u);  // without storage
+  EXPECT_EQ(v.drawable.layer, 10u);  // always layer 10
+  EXPECT_EQ(v.lists[4].first, 0u);   // without storage
   EXPECT_EQ(v.lineWidth, 1.0f);
   CollisionBoxView::DestroyInstance(g());
   EXPECT_EQ(View(), 0u);

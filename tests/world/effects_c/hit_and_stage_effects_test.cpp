@@ -306,7 +306,9 @@ TEST_F(HitAndStageEffectsTest, C13StandsAtItsPointOrAtItsOwnerPlusTheOffset) {
   EXPECT_EQ(Body(alone).drawLayer, 3);
   EXPECT_EQ(Body(alone).actionTimer, 40);
   EXPECT_EQ(Effect(alone).parameter, 9u);
-  EXPECT_EQ(Cooldown(EffectC13::kSound), 0) << "a silent block";
+  // A block whose sound byte is set plays sound effect 344 as the effect is built.
+  constexpr int32_t kBuiltSound = 344;
+  EXPECT_EQ(Cooldown(kBuiltSound), 0) << "a silent block";
 
   GuestAddr owner = NewOwner();
   Body(owner).position[0] = 100 * kUnit;
@@ -315,7 +317,7 @@ TEST_F(HitAndStageEffectsTest, C13StandsAtItsPointOrAtItsOwnerPlusTheOffset) {
   EXPECT_EQ(Body(held).position[0], 105 * kUnit);
   EXPECT_EQ(Body(held).velocity[0], 5 * kUnit);
   EXPECT_EQ(HandleGet(g(), rex::AddrOf(held, &EffectC13::owner)), owner);
-  EXPECT_EQ(Cooldown(EffectC13::kSound), 4);
+  EXPECT_EQ(Cooldown(kBuiltSound), 4);
   // It follows the owner; once the owner is gone it stays where it is.
   Body(owner).position[0] = 200 * kUnit;
   EffectC13::Update(g(), held);
@@ -409,7 +411,9 @@ TEST_F(HitAndStageEffectsTest, C18RunsItsScriptAndEndsOnThe409thUpdate) {
   GuestAddr e = CreateEffectC18(g(), 0, 0, 0, 256, 5);
   ASSERT_NE(e, 0u);
   EXPECT_EQ(Body(e).drawLayer, 5);
-  EXPECT_EQ(Cooldown(EffectC18::kBuildSound), 4);
+  // Sound effect 336 as it is built, sound effect 337 at frame 128.
+  constexpr int32_t kBuiltSound = 336, kFrame128Sound = 337;
+  EXPECT_EQ(Cooldown(kBuiltSound), 4);
   Body(e).scaleFactorX = 256;
   size_t before = Objects().size();
   int updates = 0;
@@ -425,7 +429,7 @@ TEST_F(HitAndStageEffectsTest, C18RunsItsScriptAndEndsOnThe409thUpdate) {
       if (Obj(o).base.vtable.get() == EffectC52::kVTable) strip_seen = c == 184;
     }
     if (c == 128) {
-      EXPECT_EQ(Cooldown(EffectC18::kSound), 4);
+      EXPECT_EQ(Cooldown(kFrame128Sound), 4);
     }
     if (c == 130) {
       EXPECT_EQ(g().ref<EffectC18>(e).mode, 1);

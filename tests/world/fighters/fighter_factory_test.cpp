@@ -226,7 +226,7 @@ TEST_F(FighterFactoryTest, NoMemoryForTheFighterWritesNothing) {
   heap().FailAll(false);
   EXPECT_TRUE(built_.empty());
   EXPECT_EQ(SlotFighter(1), 0u);
-  EXPECT_EQ(SlotFighter(kCompanionSlot), 0u);
+  EXPECT_EQ(SlotFighter(6), 0u);
   EXPECT_TRUE(slot_calls_.empty());
 }
 
@@ -236,8 +236,8 @@ TEST_F(FighterFactoryTest, TheCompanionIsAKindSixFighterWithControllerKindFiveFo
   for (GuestAddr who : {owner, GuestAddr(0)}) {
     GuestAddr c = SpawnCompanionFighter(g(), who, 0x50000, 0x60000);
     ASSERT_NE(c, 0u);
-    EXPECT_EQ(SlotFighter(kCompanionSlot), c);
-    EXPECT_EQ(F(c).object.body.kind, kCompanionKind);
+    EXPECT_EQ(SlotFighter(6), c);
+    EXPECT_EQ(F(c).object.body.kind, 6);
     EXPECT_EQ(F(c).object.body.position[0], 0x50000);
     EXPECT_EQ(F(c).object.body.position[2], 0x60000);
     EXPECT_EQ(F(c).object.actor.team, 0);
@@ -247,7 +247,8 @@ TEST_F(FighterFactoryTest, TheCompanionIsAKindSixFighterWithControllerKindFiveFo
     EXPECT_EQ(built_.back(), (Built{0x82523158, 80}));
     EXPECT_EQ(HandleGet(g(), rex::AddrOf(controller, &FighterController::fighter)), c);
     EXPECT_EQ(HandleGet(g(), rex::AddrOf(controller, &FighterController::fourth)), who);
-    EXPECT_EQ(C(controller).parameter, who ? kCompanionParameter : 0);
+    // Parameter 17 when the companion belongs to a fighter, else the controller word's 0.
+    EXPECT_EQ(C(controller).parameter, who ? 17 : 0);
     // The factory's own pass (controller word 0) and the companion's: slot 189 twice.
     EXPECT_EQ(std::count(slot_calls_.begin(), slot_calls_.end(), std::pair{189u, c}), 2);
   }

@@ -130,11 +130,12 @@ TEST_F(FrameUpdateTest, WithoutFrameDataTheFlagsComeFromTheBodyWord) {
   F(f_).animations = 0;
   Body().familyWord = 5;
   Body().position[1] = 4;
+  // With y below the body word (+8) the flags take 0x18, else 0x07.
   Update();
-  EXPECT_EQ(F(f_).frameFlags, kFrameFlagsBelowBody);
+  EXPECT_EQ(F(f_).frameFlags, 0x18);
   Body().position[1] = 5;
   Update();
-  EXPECT_EQ(F(f_).frameFlags, kFrameFlagsAtBody);
+  EXPECT_EQ(F(f_).frameFlags, 0x07);
   EXPECT_EQ(CallsOf(Fighter::kSlotAnimationNumber).size(), 6u)
       << "asked twice a step and once by the frame boxes";
 }

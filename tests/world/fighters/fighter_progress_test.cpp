@@ -17,6 +17,10 @@ namespace {
 
 constexpr uint8_t kKind = 5;
 constexpr uint32_t kNoDraw = ~0u;  // scripted draw making RandomBelow(n) answer n - 1
+// A level-up plays sound effect 48, guarded by its byte of the sound guard table.
+constexpr int32_t kLevelUp = 48;
+// The experience stops at 633,616 (16 x 199 x 199), so the level rises to 200 and no further.
+constexpr int32_t kCap = 633616;
 
 class FighterProgressTest : public SlotFighterTest {
  protected:
@@ -241,8 +245,8 @@ TEST_F(FighterProgressTest, ALevelUpPlaysTheSoundAndRederivesTheGauges) {
   EXPECT_EQ(A().level, 2);
   EXPECT_EQ(A().experience, 16);
   EXPECT_EQ(Sounds(), 1u);
-  EXPECT_EQ(Played().back().id, kLevelUpSound);
-  EXPECT_EQ(g().ref<int8_t>(kSoundCooldownTable + kLevelUpSound), 4);
+  EXPECT_EQ(Played().back().id, kLevelUp);
+  EXPECT_EQ(g().ref<int8_t>(kSoundCooldownTable + kLevelUp), 4);
   EXPECT_EQ(A().gaugeAMax, 220);
   EXPECT_EQ(A().gaugeA, 50);  // what was spent stays spent
   EXPECT_EQ(A().gaugeBMax, 120);
@@ -256,11 +260,11 @@ TEST_F(FighterProgressTest, ALevelUpPlaysTheSoundAndRederivesTheGauges) {
   RuleFlag(true);
   A().gaugeB = 60;
   A().gaugeBMax = 100;
-  g().ref<int8_t>(kSoundCooldownTable + kLevelUpSound) = 2;
+  g().ref<int8_t>(kSoundCooldownTable + kLevelUp) = 2;
   AddExperience(48);
   EXPECT_EQ(A().level, 3);
   EXPECT_EQ(Sounds(), 1u);
-  EXPECT_EQ(g().ref<int8_t>(kSoundCooldownTable + kLevelUpSound), 2);
+  EXPECT_EQ(g().ref<int8_t>(kSoundCooldownTable + kLevelUp), 2);
   EXPECT_EQ(A().gaugeB, 60);
   EXPECT_EQ(A().gaugeBMax, 100);
   EXPECT_EQ(A().gaugeAMax, 230);
@@ -270,14 +274,14 @@ TEST_F(FighterProgressTest, TheLevelRisesAtMost64PerCallUpTo200) {
   A().level = 1;
   A().experience = 0;
   AddExperience(700000);
-  EXPECT_EQ(A().experience, kExperienceCap);
+  EXPECT_EQ(A().experience, kCap);
   EXPECT_EQ(A().level, 65);
   for (uint8_t level : {129, 193, 200, 200}) {
     AddExperience(0);
     EXPECT_EQ(A().level, level);
   }
   AddExperience(-50);
-  EXPECT_EQ(A().experience, kExperienceCap - 50);
+  EXPECT_EQ(A().experience, kCap - 50);
   EXPECT_EQ(A().level, 200);
 }
 

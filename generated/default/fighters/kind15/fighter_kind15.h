@@ -117,11 +117,16 @@ static_assert([] {
 }());
 
 // The image's table names every routine at its own address; the slots known: the set-up after
-// the factory (16, chosen as kind 1's) and the special-move request (120). Which starts and
-// updates fill the own slots, and the dispatch, per-tick override and destructor the table holds,
-// are image data.
+// the factory (16, chosen as kind 1's) and the special-move request (120). The armed-input check
+// is the class's follow-up trigger: it answers the ground follow-up (199), as kind 3's trigger of
+// its first timer does, which the base's follow-up processing asks on the frames the update hands
+// it request 0x04, and the chain choice and the ground follow-up inside their windows (chosen: no
+// table of the image that is known gives the slot). Which starts and updates fill the own slots
+// (the armed action's 264 among them), and the dispatch, per-tick override and destructor the
+// table holds, are image data.
 inline constexpr rex::SlotRow kFighterKind15Slots[] = {
     QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind15::InitAddress),
+    QF_SLOT_ADDRESS(input_slot::kFollowUp04Ground, FighterKind15::FireArmedInputAddress),
     QF_SLOT_ADDRESS(kind_slot::kRequestInputSequence, FighterKind15::ResetSequenceCounterAddress),
 };
 inline constexpr rex::ClassTable kFighterKind15Class{

@@ -118,8 +118,9 @@ static_assert(sizeof(FighterKind19) == 2020 && sizeof(FighterKind20) == 2020 &&
 
 // The image's tables name every routine at its own address: kind 15's rows wherever the class does
 // not replace them (the special-move request, 120, which the controllers of this family arm their
-// specials through), over which each class answers the set-up (16) with its own init, as kind 15
-// does with its.
+// specials through, and the armed-input check at the ground follow-up, 199, which plays what they
+// armed), over which each class answers the set-up (16) with its own init, as kind 15 does with
+// its.
 constexpr auto OverKind15Rows(rex::GuestAddr init) {
   return OverBaseRows(std::to_array<rex::SlotRow>({QF_SLOT_ADDRESS(Fighter::kSlotSpawned, init)}),
                       std::to_array(kFighterKind15Slots));

@@ -73,8 +73,8 @@ struct FighterKind30 {
                     uint32_t value);
   // The per-frame step: Fighter::UpdateTimersOrLinked, then the four members with the input word.
   QF_STATIC_ROUTINE(0x8251C758, void, StepSequences, GuestAddr fighter);
-  // The first open window whose gate is open starts its follow-up and is consumed: 1; 0 when no
-  // window qualified.
+  // The first open window whose gate is open starts its follow-up and is consumed. Answers 1
+  // whether a window qualified or not.
   static uint32_t TryFollowUps(Guest g, GuestAddr fighter);
 
   // Command handlers: 1 while the action goes on, 0 once it ended.
@@ -133,13 +133,19 @@ static_assert([] {
 
 // The image table's slots that the class's routines without an address of their own answer (its
 // other part's UpdateStrikeB answers at its own address), the special moves by code (slot 120) at
-// their own address, and the starts. The follow-up routine is the ground follow-up (199), which
-// the base's follow-up processing asks on the frames the update hands it request 0x04.
+// their own address, and the starts. The follow-up routine answers 1 whatever it found, so it
+// answers the follow-up of request 0x01 (198), whose answer the base's follow-up processing
+// ignores before it goes on to the other requests; the update hands that processing the frame's
+// requests on every frame the fighter is not frozen, and a frame on the ground without frame data
+// asks for 0x01, 0x02 and 0x04. Chosen: no table of the image that is known gives the slot. The
+// ground follow-ups (199, 201) would end the chain choice and the ground follow-up on every call,
+// and the not-frozen hook (197) holds the base's follow-up processing itself, whose tracked
+// action, other requests and wait for a pending reaction the kind would lose.
 // clang-format off
 inline constexpr auto kFighterKind30Slots = JoinSlotRows(std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind30::InitAddress),
     QF_SLOT_ADDRESS(kind_slot::kRequestInputSequence, FighterKind30::RequestInputSequenceAddress),
-    QF_SLOT(input_slot::kFollowUp04Ground, FighterKind30::TryFollowUps),
+    QF_SLOT(input_slot::kFollowUp01, FighterKind30::TryFollowUps),
     QF_SLOT(FighterKind30::kSlotUpdateSlide, FighterKind30::UpdateSlide),
     QF_SLOT(FighterKind30::kSlotUpdateStrikeA, FighterKind30::UpdateStrikeA),
     QF_SLOT(FighterKind30::kSlotUpdateRush, FighterKind30::UpdateRush),

@@ -66,15 +66,15 @@ void FighterKind30::StepSequences(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind30::TryFollowUps(Guest g, GuestAddr fighter) {
-  if (TryWindowRows(g, fighter, kWindows)) return 1;
-  GuestAddr triple = AddrOf(fighter, &K::k30Triple);
-  if (GateOpen(g, fighter, kTripleGate) && g.ref<ChordRecord>(triple).output.count > 0) {
-    Slot(g, fighter, kSlotStartRushD);
-    ClearSequenceWords(g, triple);
-    return 1;
+  if (!TryWindowRows(g, fighter, kWindows)) {
+    GuestAddr triple = AddrOf(fighter, &K::k30Triple);
+    if (GateOpen(g, fighter, kTripleGate) && g.ref<ChordRecord>(triple).output.count > 0) {
+      Slot(g, fighter, kSlotStartRushD);
+      ClearSequenceWords(g, triple);
+    }
   }
-  // No window qualified: the fighter's common control goes on this frame.
-  return 0;
+  // The answer is 1 whether a window qualified or not.
+  return 1;
 }
 
 uint32_t FighterKind30::UpdateGaugeMove(Guest g, GuestAddr fighter) {
