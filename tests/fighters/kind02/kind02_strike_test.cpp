@@ -112,6 +112,29 @@ TEST_F(Kind02StrikeTest, TheStrikeSoundsAtItsFirstTickUnlessKind54) {
   }
 }
 
+TEST_F(Kind02StrikeTest, TheActiveStrikeSounds328OnEachNewEvenFrame) {
+  HearSoundEffects();
+  struct Case {
+    int32_t action, frame;
+    bool newFrame, sounds;
+  };
+  const Case cases[] = {{218, 4, true, true},   {218, 8, true, true},   {218, 4, false, false},
+                        {218, 5, true, false},  {218, 10, true, false}, {219, 20, true, true},
+                        {219, 22, true, false}, {218, 2, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action * 100 + c.frame);
+    GuestAddr f = Kind02();
+    action_ = c.action;
+    frame_ = c.frame;
+    new_frame_ = c.newFrame;
+    QuietCooldowns();
+    size_t heard = Played().size();
+    EXPECT_EQ(K::UpdateSequence218Or219(g(), f), 1u);
+    ASSERT_EQ(Played().size() - heard, c.sounds ? 1u : 0u);
+    if (c.sounds) EXPECT_EQ(Played().back().id, 328);
+  }
+}
+
 TEST_F(Kind02StrikeTest, TheStrikeMovesAndRegistersOnItsFramesOnly) {
   struct Case {
     int32_t action;

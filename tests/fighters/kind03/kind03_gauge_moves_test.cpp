@@ -155,8 +155,11 @@ TEST_F(Kind03SpecialTest, TheRingChargesThirtyFramesAndReleasesSixteenShotsSized
   EXPECT_EQ(F(f).object.actor.gaugeB, 70);      // one unit a frame
   EXPECT_EQ(CallCount(SpawnEffectB18AtAddress), 30u);
   EXPECT_EQ(CountOf(kind_slot::kFrameHold), 29u);
+  HearSoundEffects();
   EXPECT_EQ(K::HandleChargeRing(g(), f), 0u);  // the release, on entering state 3
   EXPECT_EQ(F(f).actionState.pending, 4);
+  ASSERT_EQ(Played().size(), 1u);
+  EXPECT_EQ(Played().back().id, 24);
   std::vector<GuestAddr> shots = Objects(12);
   ASSERT_EQ(shots.size(), 16u);
   std::set<int32_t> angles;
@@ -384,6 +387,7 @@ TEST_F(Kind03SpecialTest, StatesPastTheLastRunOnlyTheTail) {
 
 TEST_F(Kind03SpecialTest, TheShotFiresOneObjectSizedByTheChargeAndAZeroScaleGivesZero) {
   ObjectRegistry::Init(g(), 2);
+  HearSoundEffects();
   for (int32_t s52 : {256, 0}) {
     SCOPED_TRACE(s52);
     GuestAddr f = Kind03();
@@ -392,7 +396,11 @@ TEST_F(Kind03SpecialTest, TheShotFiresOneObjectSizedByTheChargeAndAZeroScaleGive
     Place(f, 500 * U, 300 * U, 10 * U);
     Enter(f, 4);
     size_t before = Objects(40).size();
+    QuietCooldowns();
+    size_t heard = Played().size();
     EXPECT_EQ(K::UpdateChargedShot(g(), f), 0u);
+    ASSERT_EQ(Played().size() - heard, 1u);
+    EXPECT_EQ(Played().back().id, 31);
     EXPECT_EQ(F(f).actionState.pending, 5);
     std::vector<GuestAddr> shots = Objects(40);
     ASSERT_EQ(shots.size(), before + 1);
