@@ -441,6 +441,12 @@ TEST_F(Kind08ActionsTest, TheLiftRisesEachFrame16TickAndTrailsByItsOwnCount) {
   K::UpdateLiftAction(g(), f);
   EXPECT_EQ(Body(f).position[1], Fixed16(284));
   EXPECT_EQ(SoundsSince(played), (std::vector<int32_t>{835, 502}));
+  // Frame event 0 sounds 834 alone (and frame 16's pair is not asked beside it).
+  frame_events_ = {0, 16};
+  played = Played().size();
+  K::UpdateLiftAction(g(), f);
+  frame_events_ = {};
+  EXPECT_EQ(SoundsSince(played), std::vector<int32_t>{834});
   // Below frame 14: an effect on work ticks 0 and 20.
   frame_ = 3;
   auto before = Objects();

@@ -258,6 +258,12 @@ class KindFighterTest : public SlotFighterTest {
   std::vector<GuestAddr> stepped_;
 
   BodyRecord& Body(GuestAddr f) { return F(f).object.body; }
+  // The ids of the sound effects played after the first `from`, in order.
+  std::vector<int32_t> PlayedIds(size_t from = 0) const {
+    std::vector<int32_t> out;
+    for (size_t i = from; i < Played().size(); ++i) out.push_back(Played()[i].id);
+    return out;
+  }
   // Every sound effect's re-trigger guard cleared, so that the next request of each plays.
   void QuietCooldowns() {
     auto& registry = g().ref<ObjectRegistryBlock>(kObjectRegistryBlock);
