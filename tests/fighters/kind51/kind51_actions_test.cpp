@@ -265,6 +265,14 @@ TEST_F(Kind51ActionTest, TheDiveMovesInFrame2AndShocksOnEveryFloorTick) {
 
 TEST_F(Kind51ActionTest, TheHandOverRisesSparksAndBurstsThroughItsSteps) {
   GuestAddr f = Kind51();
+  // Step 0's first tick: the hand-over's opening sound.
+  frame_ = 0;
+  new_frame_ = true;
+  size_t opened = Played().size();
+  K::UpdateHandOverToKind47(g(), f);
+  EXPECT_EQ(SoundsSince(opened), std::vector<int32_t>{620});
+  new_frame_ = false;
+  Body(f).position[1] = 150 * U;
   frame_ = 1;
   ScriptDraws({0, 0, 0, 0});  // both draws hit: two pairs of bolts
   std::vector<GuestAddr> before = Objects();
