@@ -59,6 +59,7 @@ class Kind03SpecialTest : public KindFighterTest {
 };
 
 TEST_F(Kind03SpecialTest, TheFanFiresOneShotPerFourOfStatFourUpToSeven) {
+  HearSoundEffects();
   const std::pair<uint8_t, size_t> cases[] = {{0, 1}, {3, 1}, {4, 2}, {27, 7}, {28, 7}, {255, 7}};
   for (auto [stat, shots] : cases) {
     SCOPED_TRACE(int(stat));
@@ -68,10 +69,13 @@ TEST_F(Kind03SpecialTest, TheFanFiresOneShotPerFourOfStatFourUpToSeven) {
     ObjectRegistry::Init(g(), 2);
     Enter(f, 1);
     frame_ = 2;
+    size_t heard = Played().size();
     const std::vector<GuestAddr> before = KindFighterTest::Objects();
     EXPECT_EQ(K::HandleFanSpecial(g(), f), 0u);
     std::vector<GuestAddr> made = Objects(1);
     ASSERT_EQ(made.size(), shots);
+    // Each shot asks for 29; its cooldown lets the first through.
+    EXPECT_EQ(PlayedIds(heard), std::vector<int32_t>{29});
     // Each shot is followed by its spark, at the shot's place, extent and layer.
     const std::vector<GuestAddr> all = MadeSince(before);
     ASSERT_EQ(all.size(), 2 * shots);

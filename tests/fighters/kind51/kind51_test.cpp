@@ -299,7 +299,10 @@ TEST_F(Kind51Test, TheLeapReleasesItsOrbitOnEvenTicksAndLands) {
   Place(f, Fixed16(100), Fixed16(100) - 1, Fixed16(30));
   Body(f).drawLayer = 7;
   may_land_ = true;
+  QuietCooldowns();
+  size_t played = Played().size();
   EXPECT_EQ(K::StepLeapWithOrbit(g(), f), 1u);
+  EXPECT_EQ(PlayedIds(played), std::vector<int32_t>{28}) << "the landing";
   EXPECT_EQ(Body(f).acceleration[1], 0x3000);
   EXPECT_EQ(Body(f).position[0], Fixed16(100));
   EXPECT_EQ(Body(f).position[1], Fixed16(100));
