@@ -113,26 +113,18 @@ TEST_F(Kind02StrikeTest, TheStrikeSoundsAtItsFirstTickUnlessKind54) {
 }
 
 TEST_F(Kind02StrikeTest, TheActiveStrikeSounds328OnEachNewEvenFrame) {
-  HearSoundEffects();
-  struct Case {
-    int32_t action, frame;
-    bool newFrame, sounds;
-  };
-  const Case cases[] = {{218, 4, true, true},   {218, 8, true, true},   {218, 4, false, false},
-                        {218, 5, true, false},  {218, 10, true, false}, {219, 20, true, true},
-                        {219, 22, true, false}, {218, 2, true, false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.action * 100 + c.frame);
-    GuestAddr f = Kind02();
-    action_ = c.action;
-    frame_ = c.frame;
-    new_frame_ = c.newFrame;
-    QuietCooldowns();
-    size_t heard = Played().size();
-    EXPECT_EQ(K::UpdateSequence218Or219(g(), f), 1u);
-    ASSERT_EQ(Played().size() - heard, c.sounds ? 1u : 0u);
-    if (c.sounds) EXPECT_EQ(Played().back().id, 328);
-  }
+  auto make = [this] { return Kind02(); };
+  const auto strike = &K::UpdateSequence218Or219;
+  action_ = 218;  // active on frames 3 to 8
+  ExpectStepSounds(make, {{"218, frame 4", strike, 4, true, 0, {328}},
+                          {"218, frame 8", strike, 8, true, 0, {328}},
+                          {"218, frame 4 later", strike, 4, false, 0, {}},
+                          {"218, frame 5", strike, 5, true, 0, {}},
+                          {"218, frame 10", strike, 10, true, 0, {}},
+                          {"218, frame 2", strike, 2, true, 0, {}}});
+  action_ = 219;  // active on frames 3 to 20
+  ExpectStepSounds(make, {{"219, frame 20", strike, 20, true, 0, {328}},
+                          {"219, frame 22", strike, 22, true, 0, {}}});
 }
 
 TEST_F(Kind02StrikeTest, TheStrikeMovesAndRegistersOnItsFramesOnly) {

@@ -14,26 +14,17 @@ class Kind30SoundsTest : public KindFighterTest {};
 
 TEST_F(Kind30SoundsTest, TheGaugeMoveSounds971OnlyOnFrame2sFirstTick) {
   ObjectRegistry::Init(g(), 2);
-  HearSoundEffects();
-  struct Case {
-    int32_t frame;
-    bool newFrame;
-    std::vector<int32_t> ids;
-  };
-  const Case cases[] = {{2, true, {971}}, {2, false, {}}, {1, true, {}}, {3, true, {}}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.frame * 10 + c.newFrame);
+  auto make = [this] {
     GuestAddr f = NewKind(sizeof(FighterKind30));
     K::Construct(g(), f);
     g().set_u32(f, vtable_);
     Body(f).scale = Body(f).scaleX = Body(f).scaleY = 256;
-    frame_ = c.frame;
-    new_frame_ = c.newFrame;
-    QuietCooldowns();
-    size_t heard = Played().size();
-    EXPECT_EQ(K::UpdateGaugeMove(g(), f), 1u);
-    EXPECT_EQ(PlayedIds(heard), c.ids);
-  }
+    return f;
+  };
+  ExpectStepSounds(make, {{"frame 2", &K::UpdateGaugeMove, 2, true, 0, {971}},
+                          {"frame 2, later tick", &K::UpdateGaugeMove, 2, false, 0, {}},
+                          {"frame 1", &K::UpdateGaugeMove, 1, true, 0, {}},
+                          {"frame 3", &K::UpdateGaugeMove, 3, true, 0, {}}});
 }
 
 }  // namespace

@@ -362,40 +362,24 @@ TEST_F(Kind47Test, BothChoiceBitsTakeA2FirstAnd106ArmsNothing) {
 
 TEST_F(Kind47Test, TheHandlersSoundTheirIdsOnTheirFrames) {
   ObjectRegistry::Init(g(), 2);
-  HearSoundEffects();
   FakeReturning(CreateEffectC52Address, 0);
-  struct Case {
-    const char* name;
-    uint32_t (*handler)(Guest, GuestAddr);
-    int32_t frame;
-    bool newFrame;
-    std::vector<int32_t> ids;
-  };
-  const Case cases[] = {
-      {"strike spark", &K::HandleStrikeSpark, 4, true, {676}},
-      {"strike spark, later tick", &K::HandleStrikeSpark, 4, false, {}},
-      {"launch", &K::HandleLaunch, 21, true, {31}},
-      {"rush, landing", &K::HandleRush, 3, false, {675}},
-      {"fan shot", &K::HandleFanShot, 2, true, {22}},
-      {"pillar strike", &K::HandlePillarStrike, 2, true, {683}},
-      {"sweep shot", &K::HandleSweepShot, 4, true, {685}},
-      {"sweep shot, later tick", &K::HandleSweepShot, 4, false, {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  // Standing 5.0 above the floor and falling 8.0 a frame: the rush lands on its first tick.
+  auto make = [this] {
     GuestAddr f = Kind47();
     Body(f).scale = Body(f).scaleX = Body(f).scaleY = 256;
     Body(f).familyWord = 200 * U;
     Body(f).position[1] = 195 * U;
     Body(f).velocity[1] = 8 * U;
-    F(f).stepCounter.count = 1;
-    frame_ = c.frame;
-    new_frame_ = c.newFrame;
-    QuietCooldowns();
-    size_t heard = Played().size();
-    EXPECT_EQ(c.handler(g(), f), 1u);
-    EXPECT_EQ(PlayedIds(heard), c.ids);
-  }
+    return f;
+  };
+  ExpectStepSounds(make, {{"strike spark", &K::HandleStrikeSpark, 4, true, 1, {676}},
+                          {"strike spark, later tick", &K::HandleStrikeSpark, 4, false, 1, {}},
+                          {"launch", &K::HandleLaunch, 21, true, 1, {31}},
+                          {"rush, landing", &K::HandleRush, 3, false, 1, {675}},
+                          {"fan shot", &K::HandleFanShot, 2, true, 1, {22}},
+                          {"pillar strike", &K::HandlePillarStrike, 2, true, 1, {683}},
+                          {"sweep shot", &K::HandleSweepShot, 4, true, 1, {685}},
+                          {"sweep shot, later tick", &K::HandleSweepShot, 4, false, 1, {}}});
 }
 
 TEST_F(Kind47Test, TheLaunchMirrorsAndTakesItsLane) {
