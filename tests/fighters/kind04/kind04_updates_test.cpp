@@ -326,8 +326,7 @@ TEST_F(Kind04UpdateTest, TheArcBurstFansUpToSeventeenShotsAndWaitsForThem) {
     std::vector<GuestAddr> shots = Attacks(20);
     ASSERT_EQ(shots.size(), c.shots);
     // Each shot asks for 29; the cooldown lets the first through.
-    EXPECT_EQ(PlayedIds(heard),
-              std::vector<int32_t>{29});
+    EXPECT_EQ(PlayedIds(heard), std::vector<int32_t>{29});
     // The shot's motion is -16 times the sine of its angle.
     EXPECT_EQ(-g().ref<GameObject>(shots.front()).body.velocity[0] / 16, c.first);
     EXPECT_EQ(-g().ref<GameObject>(shots.back()).body.velocity[0] / 16, c.last);

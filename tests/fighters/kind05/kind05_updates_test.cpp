@@ -353,8 +353,7 @@ TEST_F(Kind05UpdateTest, TheRefillIsLimitedToTheMaximumAtFullWidth) {
     size_t heard = Played().size();
     EXPECT_EQ(K::UpdateGaugeARefill(g(), f), 1u);
     EXPECT_EQ(F(f).object.actor.gaugeA, c.after);
-    EXPECT_EQ(PlayedIds(heard),
-              std::vector<int32_t>{935});
+    EXPECT_EQ(PlayedIds(heard), std::vector<int32_t>{935});
   }
   EXPECT_EQ(CallsOf(kind_slot::kSignalAttack).back().r4, 20u);
 }

@@ -190,16 +190,16 @@ TEST_F(Kind23ActionsTest, TheStepsSoundTheirIdsOnTheirFrames) {
     Body(f).scale = Body(f).scaleX = Body(f).scaleY = 256;
     return f;
   };
-  ExpectStepSounds(make,
-                   {{"shot, frame 0", &K::StepShot, 0, true, 0, {626}},
-                    {"shot, frame 0 later", &K::StepShot, 0, false, 0, {}},
-                    {"placed burst, frame 0", &K::StepPlacedBurst, 0, true, 0, {627}},
-                    {"placed burst, frame 2", &K::StepPlacedBurst, 2, true, 0, {31}},
-                    {"burst strike, frame 0", &K::StepBurstStrike, 0, true, 0, {629}},
-                    {"burst strike's flash, frame 1", &K::StepBurstStrike, 1, true, 0, {325}},
-                    {"burst strike's attack, tick 16", &K::StepBurstStrike, 1, false, 16, {32}},
-                    {"repeated strike, frame 0", &K::StepRepeatedStrike, 0, true, 0, {628}},
-                    {"repeated strike, frame 4 tick 4", &K::StepRepeatedStrike, 4, false, 4, {29}}});
+  ExpectStepSounds(
+      make, {{"shot, frame 0", &K::StepShot, 0, true, 0, {626}},
+             {"shot, frame 0 later", &K::StepShot, 0, false, 0, {}},
+             {"placed burst, frame 0", &K::StepPlacedBurst, 0, true, 0, {627}},
+             {"placed burst, frame 2", &K::StepPlacedBurst, 2, true, 0, {31}},
+             {"burst strike, frame 0", &K::StepBurstStrike, 0, true, 0, {629}},
+             {"burst strike's flash, frame 1", &K::StepBurstStrike, 1, true, 0, {325}},
+             {"burst strike's attack, tick 16", &K::StepBurstStrike, 1, false, 16, {32}},
+             {"repeated strike, frame 0", &K::StepRepeatedStrike, 0, true, 0, {628}},
+             {"repeated strike, frame 4 tick 4", &K::StepRepeatedStrike, 4, false, 4, {29}}});
   // The release's start-up sounds 632 on frame event 0.
   GuestAddr f = Kind23();
   frame_ = 0;

@@ -260,8 +260,8 @@ TEST_F(Kind25ActionsTest, TheAttackStepsReleaseOnTheirFrames) {
       size_t heard = Played().size();
       EXPECT_EQ(c.step(g(), f), 1u);
       EXPECT_EQ(CountOf(c.followUp), frame == c.frame ? 1u : 0u);
-      EXPECT_EQ(PlayedIds(heard), frame == c.frame ? std::vector<int32_t>{c.sound}
-                                                   : std::vector<int32_t>{});
+      EXPECT_EQ(PlayedIds(heard),
+                frame == c.frame ? std::vector<int32_t>{c.sound} : std::vector<int32_t>{});
     }
     finished_ = true;
     slot_calls_.clear();

@@ -193,7 +193,8 @@ TEST_F(Kind33ActionsTest, TheStartsRunTheirRows) {
     EXPECT_EQ(F(f).stepCounter.limit, 0);
     EXPECT_EQ(Body(f).velocity[0], 0);
     EXPECT_EQ(F(f).object.actor.pushVelocityX, c.hooks ? kMidAction : 0);
-    EXPECT_EQ(PlayedIds(played), c.sound < 0 ? std::vector<int32_t>{} : std::vector<int32_t>{c.sound});
+    EXPECT_EQ(PlayedIds(played),
+              c.sound < 0 ? std::vector<int32_t>{} : std::vector<int32_t>{c.sound});
   }
 }
 
