@@ -216,13 +216,18 @@ TEST_F(Kind03SpecialTest, UnderTheOptionTheChargeCostsNothingAndANegativeGaugeGo
 
 TEST_F(Kind03SpecialTest, OrbitShotsComeAtSixteenPlacesEverySecondTick) {
   ObjectRegistry::Init(g(), 2);
+  HearSoundEffects();
   GuestAddr f = Kind03();
   Place(f, 1000 * U, 500 * U, 0);
   Enter(f, 2);
   frame_ = 0;
   for (int32_t tick = 0; tick < 64; ++tick) {
     F(f).stepCounter.count = tick;
+    QuietCooldowns();
+    size_t heard = Played().size();
     EXPECT_EQ(K::HandleOrbitShots(g(), f), 1u);
+    EXPECT_EQ(PlayedIds(heard), tick == 0 ? std::vector<int32_t>{34} : std::vector<int32_t>{})
+        << tick;
   }
   std::vector<GuestAddr> shots = Objects(21);
   ASSERT_EQ(shots.size(), 32u);
