@@ -148,7 +148,7 @@ TEST_F(Kind01UpdateTest, TheBurstAtFrame18ScalesTheShotAndTurnsEveryBurstUpward)
   EXPECT_EQ(K::UpdateBurstAtFrame18(g(), f), 1u);
   heap().FailAll(false);
   EXPECT_EQ(MadeSince(before).size(), 1u);
-  EXPECT_EQ(Played().size(), played + 1);
+  EXPECT_EQ(PlayedIds(played), std::vector<int32_t>{23});
   EXPECT_EQ(bursts.size(), 4u);
 }
 

@@ -231,7 +231,7 @@ TEST_F(Kind01VolleyTest, TheSpiralShootsOnEvenCountsAndPulsesEveryTwenty) {
     F(f).tintFade.total = 0;
     EXPECT_EQ(K::UpdateSpiralVolley(g(), f), 1u);
     EXPECT_EQ(Attacks(14).size() - shots, t % 2 == 0 ? 1u : 0u);
-    EXPECT_EQ(Played().size() - heard, t % 64 == 0 ? 1u : 0u);
+    EXPECT_EQ(PlayedIds(heard), t % 64 == 0 ? std::vector<int32_t>{35} : std::vector<int32_t>{});
     if (t % 2 == 0) {
       const TransformRecord& e = F(f).spawnParams;
       int32_t a = (t & 31) * 32;

@@ -112,6 +112,21 @@ TEST_F(Kind02StrikeTest, TheStrikeSoundsAtItsFirstTickUnlessKind54) {
   }
 }
 
+TEST_F(Kind02StrikeTest, TheActiveStrikeSounds328OnEachNewEvenFrame) {
+  auto make = [this] { return Kind02(); };
+  const auto strike = &K::UpdateSequence218Or219;
+  action_ = 218;  // active on frames 3 to 8
+  ExpectStepSounds(make, {{"218, frame 4", strike, 4, true, 0, {328}},
+                          {"218, frame 8", strike, 8, true, 0, {328}},
+                          {"218, frame 4 later", strike, 4, false, 0, {}},
+                          {"218, frame 5", strike, 5, true, 0, {}},
+                          {"218, frame 10", strike, 10, true, 0, {}},
+                          {"218, frame 2", strike, 2, true, 0, {}}});
+  action_ = 219;  // active on frames 3 to 20
+  ExpectStepSounds(make, {{"219, frame 20", strike, 20, true, 0, {328}},
+                          {"219, frame 22", strike, 22, true, 0, {}}});
+}
+
 TEST_F(Kind02StrikeTest, TheStrikeMovesAndRegistersOnItsFramesOnly) {
   struct Case {
     int32_t action;

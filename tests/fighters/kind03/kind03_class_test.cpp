@@ -82,18 +82,20 @@ TEST_F(Kind03Test, StartsSetTheirActionCommandAndStores) {
     std::vector<uint32_t> hooks;  // 110 and 111 in the order called
     int32_t vx, vy, ax, ay, az;
     uint8_t flag;
+    int32_t sound;  // -1: none
   };
   const Case cases[] = {
-      {K::kSlotStartFlareA, 160, 38, {110, 111}, 0, 0, 0, 0, 0, 0},
-      {K::kSlotStartSweep, 169, 40, {111}, 0, 0, 0, 0, 0, 1},
-      {K::kSlotStartBounceLow, 227, 43, {}, 262144, -262144, 0, 8192, 0, 0},
-      {K::kSlotStartBounceHigh, 227, 43, {}, 131072, -524288, 0, 12288, 0, 0},
-      {K::kSlotStartLowJump, 216, 42, {110}, 262144, -327680, -16384, 16384, 0, 0},
-      {K::kSlotStartHighJump, 217, 42, {110}, 524288, -524288, -16384, 14336, 0, 0},
-      {K::kSlotStartSpecial128, 221, 48, {}, 0, 0, 0, 0, 6291456, 0},
-      {K::kSlotStartSpecial256, 220, 45, {}, 0, 0, 0, 0, 8388608, 0},
-      {K::kSlotStartAction218, 218, 2, {}, 0, 0, 0, 0, 0, 0},
+      {K::kSlotStartFlareA, 160, 38, {110, 111}, 0, 0, 0, 0, 0, 0, -1},
+      {K::kSlotStartSweep, 169, 40, {111}, 0, 0, 0, 0, 0, 1, -1},
+      {K::kSlotStartBounceLow, 227, 43, {}, 262144, -262144, 0, 8192, 0, 0, 295},
+      {K::kSlotStartBounceHigh, 227, 43, {}, 131072, -524288, 0, 12288, 0, 0, 294},
+      {K::kSlotStartLowJump, 216, 42, {110}, 262144, -327680, -16384, 16384, 0, 0, -1},
+      {K::kSlotStartHighJump, 217, 42, {110}, 524288, -524288, -16384, 14336, 0, 0, -1},
+      {K::kSlotStartSpecial128, 221, 48, {}, 0, 0, 0, 0, 6291456, 0, -1},
+      {K::kSlotStartSpecial256, 220, 45, {}, 0, 0, 0, 0, 8388608, 0, -1},
+      {K::kSlotStartAction218, 218, 2, {}, 0, 0, 0, 0, 0, 0, -1},
   };
+  HearSoundEffects();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.slot);
     GuestAddr f = NewKind(sizeof(FighterKind03));
@@ -106,7 +108,11 @@ TEST_F(Kind03Test, StartsSetTheirActionCommandAndStores) {
     Body(f).actionTimer = 9;
     Body(f).velocity[0] = 77;
     slot_calls_.clear();
+    QuietCooldowns();
+    size_t heard = Played().size();
     EXPECT_EQ(rex::CallGuest<uint32_t>(g(), entry, f), 1u);
+    ASSERT_EQ(Played().size() - heard, c.sound < 0 ? 0u : 1u);
+    if (c.sound >= 0) EXPECT_EQ(Played().back().id, c.sound);
     EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{uint32_t(c.action)});
     std::vector<uint32_t> hooks;
     for (uint32_t s : SlotOrder()) {
@@ -157,12 +163,14 @@ TEST_F(Kind03Test, FlaresEmitOncePerTriggerFrameAtTheirPoint) {
     int32_t frame, scale, extent;
     int32_t ahead, up;  // per scale unit
     int32_t glowBelow;
+    int32_t sound;
   };
   const Case cases[] = {
-      {&K::UpdateFlareA, 3, 256, 256, 16384, 9216, 1},
-      {&K::UpdateFlareB, 2, 256, 128, 14336, 11264, 2},
-      {&K::UpdateFlareB, 2, -3, -1, 14336, 11264, 2},  // halved toward zero
+      {&K::UpdateFlareA, 3, 256, 256, 16384, 9216, 1, 330},
+      {&K::UpdateFlareB, 2, 256, 128, 14336, 11264, 2, 341},
+      {&K::UpdateFlareB, 2, -3, -1, 14336, 11264, 2, 341},  // halved toward zero
   };
+  HearSoundEffects();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scale);
     b11.clear();
@@ -173,9 +181,12 @@ TEST_F(Kind03Test, FlaresEmitOncePerTriggerFrameAtTheirPoint) {
     Body(f).drawLayer = 40;
     frame_ = c.frame;
     new_frame_ = true;
+    size_t heard = Played().size();
     EXPECT_EQ(c.handler(g(), f), 1u);
     new_frame_ = false;  // the frame's later ticks
     EXPECT_EQ(c.handler(g(), f), 1u);
+    ASSERT_EQ(Played().size() - heard, 1u);
+    EXPECT_EQ(Played().back().id, c.sound);
     EXPECT_EQ(Registered(EffectC01::kVTable).size(), 1u);
     // Facing right (d = -1): the point lies ahead, at larger x.
     int32_t x = int32_t(uint32_t(500 * U) + uint32_t(c.scale) * uint32_t(c.ahead));

@@ -59,6 +59,7 @@ class Kind03SpecialTest : public KindFighterTest {
 };
 
 TEST_F(Kind03SpecialTest, TheFanFiresOneShotPerFourOfStatFourUpToSeven) {
+  HearSoundEffects();
   const std::pair<uint8_t, size_t> cases[] = {{0, 1}, {3, 1}, {4, 2}, {27, 7}, {28, 7}, {255, 7}};
   for (auto [stat, shots] : cases) {
     SCOPED_TRACE(int(stat));
@@ -68,10 +69,13 @@ TEST_F(Kind03SpecialTest, TheFanFiresOneShotPerFourOfStatFourUpToSeven) {
     ObjectRegistry::Init(g(), 2);
     Enter(f, 1);
     frame_ = 2;
+    size_t heard = Played().size();
     const std::vector<GuestAddr> before = KindFighterTest::Objects();
     EXPECT_EQ(K::HandleFanSpecial(g(), f), 0u);
     std::vector<GuestAddr> made = Objects(1);
     ASSERT_EQ(made.size(), shots);
+    // Each shot asks for 29; its cooldown lets the first through.
+    EXPECT_EQ(PlayedIds(heard), std::vector<int32_t>{29});
     // Each shot is followed by its spark, at the shot's place, extent and layer.
     const std::vector<GuestAddr> all = MadeSince(before);
     ASSERT_EQ(all.size(), 2 * shots);
@@ -155,8 +159,11 @@ TEST_F(Kind03SpecialTest, TheRingChargesThirtyFramesAndReleasesSixteenShotsSized
   EXPECT_EQ(F(f).object.actor.gaugeB, 70);      // one unit a frame
   EXPECT_EQ(CallCount(SpawnEffectB18AtAddress), 30u);
   EXPECT_EQ(CountOf(kind_slot::kFrameHold), 29u);
+  HearSoundEffects();
   EXPECT_EQ(K::HandleChargeRing(g(), f), 0u);  // the release, on entering state 3
   EXPECT_EQ(F(f).actionState.pending, 4);
+  ASSERT_EQ(Played().size(), 1u);
+  EXPECT_EQ(Played().back().id, 24);
   std::vector<GuestAddr> shots = Objects(12);
   ASSERT_EQ(shots.size(), 16u);
   std::set<int32_t> angles;
@@ -209,13 +216,18 @@ TEST_F(Kind03SpecialTest, UnderTheOptionTheChargeCostsNothingAndANegativeGaugeGo
 
 TEST_F(Kind03SpecialTest, OrbitShotsComeAtSixteenPlacesEverySecondTick) {
   ObjectRegistry::Init(g(), 2);
+  HearSoundEffects();
   GuestAddr f = Kind03();
   Place(f, 1000 * U, 500 * U, 0);
   Enter(f, 2);
   frame_ = 0;
   for (int32_t tick = 0; tick < 64; ++tick) {
     F(f).stepCounter.count = tick;
+    QuietCooldowns();
+    size_t heard = Played().size();
     EXPECT_EQ(K::HandleOrbitShots(g(), f), 1u);
+    EXPECT_EQ(PlayedIds(heard), tick == 0 ? std::vector<int32_t>{34} : std::vector<int32_t>{})
+        << tick;
   }
   std::vector<GuestAddr> shots = Objects(21);
   ASSERT_EQ(shots.size(), 32u);
@@ -384,6 +396,7 @@ TEST_F(Kind03SpecialTest, StatesPastTheLastRunOnlyTheTail) {
 
 TEST_F(Kind03SpecialTest, TheShotFiresOneObjectSizedByTheChargeAndAZeroScaleGivesZero) {
   ObjectRegistry::Init(g(), 2);
+  HearSoundEffects();
   for (int32_t s52 : {256, 0}) {
     SCOPED_TRACE(s52);
     GuestAddr f = Kind03();
@@ -392,7 +405,11 @@ TEST_F(Kind03SpecialTest, TheShotFiresOneObjectSizedByTheChargeAndAZeroScaleGive
     Place(f, 500 * U, 300 * U, 10 * U);
     Enter(f, 4);
     size_t before = Objects(40).size();
+    QuietCooldowns();
+    size_t heard = Played().size();
     EXPECT_EQ(K::UpdateChargedShot(g(), f), 0u);
+    ASSERT_EQ(Played().size() - heard, 1u);
+    EXPECT_EQ(Played().back().id, 31);
     EXPECT_EQ(F(f).actionState.pending, 5);
     std::vector<GuestAddr> shots = Objects(40);
     ASSERT_EQ(shots.size(), before + 1);

@@ -53,11 +53,7 @@ class Kind04UpdateTest : public KindFighterTest {
   std::vector<GuestAddr> Attacks(uint8_t number) {
     return Registered(rex::ClassTableAddress(g(), DeclaredAttackClass(number)));
   }
-  std::vector<int32_t> Sounds() {
-    std::vector<int32_t> out;
-    for (const auto& p : Played()) out.push_back(p.id);
-    return out;
-  }
+  std::vector<int32_t> Sounds() const { return PlayedIds(); }
 };
 
 TEST_F(Kind04UpdateTest, TheHopLandsWhereTheFallLeftIt) {
@@ -325,9 +321,12 @@ TEST_F(Kind04UpdateTest, TheArcBurstFansUpToSeventeenShotsAndWaitsForThem) {
     GuestAddr f = Kind04(c.facing);
     F(f).object.actor.stats[2] = c.stat;
     Enter(f, 3);
+    size_t heard = Played().size();
     EXPECT_EQ(K::UpdateArcBurst(g(), f), 1u);
     std::vector<GuestAddr> shots = Attacks(20);
     ASSERT_EQ(shots.size(), c.shots);
+    // Each shot asks for 29; the cooldown lets the first through.
+    EXPECT_EQ(PlayedIds(heard), std::vector<int32_t>{29});
     // The shot's motion is -16 times the sine of its angle.
     EXPECT_EQ(-g().ref<GameObject>(shots.front()).body.velocity[0] / 16, c.first);
     EXPECT_EQ(-g().ref<GameObject>(shots.back()).body.velocity[0] / 16, c.last);

@@ -245,6 +245,27 @@ TEST_F(Kind05Test, TheStartsRunTheirRows) {
   }
 }
 
+TEST_F(Kind05Test, Start44PaysThirtyTwoAndSounds357OnlyWhenGranted) {
+  HearSoundEffects();
+  for (int16_t gauge : {int16_t(100), int16_t(0)}) {
+    SCOPED_TRACE(gauge);
+    slot_calls_.clear();
+    GuestAddr f = Moving();
+    F(f).object.actor.command = 9;
+    F(f).object.actor.gaugeB = gauge;
+    CoolDown();
+    size_t played = Played().size();
+    EXPECT_EQ(RunAt(0x8252D788, f), gauge ? 1u : 0u);
+    EXPECT_EQ(F(f).object.actor.command, gauge ? 44 : 9);
+    ASSERT_EQ(Played().size(), played + (gauge ? 1 : 0));
+    if (gauge) {
+      EXPECT_EQ(Played().back().id, 357);
+      EXPECT_EQ(F(f).object.actor.gaugeB, 100 - 32);
+      EXPECT_EQ(CallsOf(kind_slot::kStartSequence).at(0).r4, 222u);
+    }
+  }
+}
+
 TEST_F(Kind05Test, Start37TakesItsGravityFromTheRateRecordOrZeroWithoutOne) {
   GuestAddr f = Moving();
   GuestAddr rec = NewKindRecord(f);

@@ -59,11 +59,7 @@ class Kind05UpdateTest : public KindFighterTest {
   void CoolDown() {
     for (uint32_t id = 0; id < kSoundEffectIds; ++id) g().set_u8(kSoundCooldownTable + id, 0);
   }
-  std::vector<int32_t> Sounds() const {
-    std::vector<int32_t> out;
-    for (const auto& p : Played()) out.push_back(p.id);
-    return out;
-  }
+  std::vector<int32_t> Sounds() const { return PlayedIds(); }
   const BodyRecord& BodyOf(GuestAddr object) { return g().ref<GameObject>(object).body; }
 
   int trios_ = 0;
@@ -337,6 +333,7 @@ TEST_F(Kind05UpdateTest, TheSkyDropsStopAtTheirLimitAndTheEndFollowsGaugeB) {
 }
 
 TEST_F(Kind05UpdateTest, TheRefillIsLimitedToTheMaximumAtFullWidth) {
+  HearSoundEffects();
   struct Case {
     uint8_t stat;
     int16_t max, gauge, after;
@@ -352,8 +349,11 @@ TEST_F(Kind05UpdateTest, TheRefillIsLimitedToTheMaximumAtFullWidth) {
     F(f).object.actor.gaugeAMax = c.max;
     F(f).object.actor.gaugeA = c.gauge;
     Enter(f, 2);
+    CoolDown();
+    size_t heard = Played().size();
     EXPECT_EQ(K::UpdateGaugeARefill(g(), f), 1u);
     EXPECT_EQ(F(f).object.actor.gaugeA, c.after);
+    EXPECT_EQ(PlayedIds(heard), std::vector<int32_t>{935});
   }
   EXPECT_EQ(CallsOf(kind_slot::kSignalAttack).back().r4, 20u);
 }

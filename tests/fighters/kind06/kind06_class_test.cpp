@@ -83,7 +83,9 @@ TEST_F(Kind06Test, TheChargeMakesFourSparksAndLeapsIntoTheFlightOnStep66) {
   ObjectRegistry::Init(g(), 2);
   GuestAddr f = Kind06();
   Place(f, 0, 100 * U, 0);
+  HearSoundEffects();
   EXPECT_EQ(RunImageSlot(K::kVTable, K::kSlotStartCharge, f), 1u);
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{117});
   EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{216});
   EXPECT_EQ(F(f).object.actor.command, 35);
   EXPECT_EQ(Body(f).acceleration[2], 64);
@@ -99,7 +101,9 @@ TEST_F(Kind06Test, TheChargeMakesFourSparksAndLeapsIntoTheFlightOnStep66) {
 
 TEST_F(Kind06Test, TheFlightStartsWithItsStepsAndLife) {
   GuestAddr f = Kind06();
+  HearSoundEffects();
   EXPECT_EQ(RunImageSlot(K::kVTable, K::kSlotStartHomingFlight, f), 1u);
+  EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{119, 880}));
   EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{217});
   EXPECT_EQ(F(f).object.actor.command, 36);
   EXPECT_EQ(Body(f).actionTimer, 64);

@@ -40,11 +40,6 @@ class Kind08ActionsTest : public KindFighterTest {
   }
   K& View(GuestAddr f) { return g().ref<K>(f); }
   const TransformRecord& Block(GuestAddr f) { return F(f).spawnParams; }
-  std::vector<int32_t> SoundsSince(size_t at) {
-    std::vector<int32_t> out;
-    for (size_t i = at; i < Played().size(); ++i) out.push_back(Played()[i].id);
-    return out;
-  }
   std::vector<GuestAddr> Shots(uint8_t number, const std::vector<GuestAddr>& before) {
     return MadeOf(before, rex::ClassTableAddress(g(), DeclaredAttackClass(number)));
   }
@@ -237,7 +232,7 @@ TEST_F(Kind08ActionsTest, TheRingPlanMovesOneStateATick) {
   size_t played = Played().size();
   EXPECT_EQ(K::UpdateSpiralBurst(g(), f), 1u);
   EXPECT_EQ(Body(f).actionTimer, 1);
-  EXPECT_EQ(SoundsSince(played), (std::vector<int32_t>{503, 35}));
+  EXPECT_EQ(PlayedIds(played), (std::vector<int32_t>{503, 35}));
   EXPECT_EQ(Shots(14, before).size(), 1u);
   EXPECT_EQ(Block(f).position[0], Fixed16(208));
   K::UpdateSpiralBurst(g(), f);
@@ -387,7 +382,7 @@ TEST_F(Kind08ActionsTest, TheReleaseThrowsSixAndAddsTheLongSoundAfterForty) {
     ASSERT_EQ(thrown.size(), 6u);
     // The ring size: (+44 / +52) / 256.
     EXPECT_EQ(Block(f).extent, 64);
-    EXPECT_EQ(SoundsSince(played),
+    EXPECT_EQ(PlayedIds(played),
               run > 40 ? (std::vector<int32_t>{29, 505}) : (std::vector<int32_t>{29}));
     EXPECT_EQ(SlotOrder(),
               (std::vector<uint32_t>{kind_slot::kLandWithImpact, kind_slot::kSignalAttack}));
@@ -411,13 +406,13 @@ TEST_F(Kind08ActionsTest, TheGaugeChargeRefillsAndKeepsItsCueInto227) {
   frame_events_ = {0};
   size_t played = Played().size();
   K::UpdateGaugeCharge(g(), f);
-  ASSERT_EQ(SoundsSince(played), (std::vector<int32_t>{832, 833}));
+  ASSERT_EQ(PlayedIds(played), (std::vector<int32_t>{832, 833}));
   EXPECT_EQ(Played()[played].holder, rex::AddrOf(f, &K::cue));
   QuietCooldowns();
   View(f).cue.cue = 0x1000;  // a cue playing
   played = Played().size();
   K::UpdateGaugeCharge(g(), f);
-  EXPECT_EQ(SoundsSince(played), std::vector<int32_t>{833});
+  EXPECT_EQ(PlayedIds(played), std::vector<int32_t>{833});
   View(f).cue.cue = 0;
   // The end: the cue kept into 227, stopped otherwise.
   finished_ = true;
@@ -440,7 +435,13 @@ TEST_F(Kind08ActionsTest, TheLiftRisesEachFrame16TickAndTrailsByItsOwnCount) {
   frame_events_ = {};
   K::UpdateLiftAction(g(), f);
   EXPECT_EQ(Body(f).position[1], Fixed16(284));
-  EXPECT_EQ(SoundsSince(played), (std::vector<int32_t>{835, 502}));
+  EXPECT_EQ(PlayedIds(played), (std::vector<int32_t>{835, 502}));
+  // Frame event 0 sounds 834 alone (and frame 16's pair is not asked beside it).
+  frame_events_ = {0, 16};
+  played = Played().size();
+  K::UpdateLiftAction(g(), f);
+  frame_events_ = {};
+  EXPECT_EQ(PlayedIds(played), std::vector<int32_t>{834});
   // Below frame 14: an effect on work ticks 0 and 20.
   frame_ = 3;
   auto before = Objects();

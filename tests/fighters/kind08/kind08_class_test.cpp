@@ -41,11 +41,6 @@ class Kind08ClassTest : public KindFighterTest {
     K::DispatchCommand(g().ctx, g().base);
     return g().ctx.r3.u32;
   }
-  std::vector<int32_t> SoundsSince(size_t at) {
-    std::vector<int32_t> out;
-    for (size_t i = at; i < Played().size(); ++i) out.push_back(Played()[i].id);
-    return out;
-  }
   std::vector<uint32_t> GatesAsked() const {
     std::vector<uint32_t> out;
     for (const SlotCall& c : CallsOf(kind_slot::kCheckActionGate)) out.push_back(c.r4);
@@ -158,7 +153,7 @@ TEST_F(Kind08ClassTest, TheStartsPayClearAndBeginTheirSequences) {
     EXPECT_EQ(Body(f).velocity[0], c.clears ? 0 : kMidAction);
     EXPECT_EQ(Body(f).drawLayer, AdjustDrawBias(g(), f, c.layer));
     EXPECT_EQ(F(f).object.actor.gaugeB < 100, c.paid);
-    EXPECT_EQ(SoundsSince(played),
+    EXPECT_EQ(PlayedIds(played),
               c.sound < 0 ? std::vector<int32_t>{} : std::vector<int32_t>{c.sound});
     if (c.command == 36) {
       EXPECT_EQ(Body(f).position[1], Fixed16(300));
@@ -223,7 +218,7 @@ TEST_F(Kind08ClassTest, InAction225FortySixAndFortySevenPayThenHandOver) {
     EXPECT_LT(F(f).object.actor.gaugeB, 100);
     EXPECT_EQ(Body(f).drawLayer, AdjustDrawBias(g(), f, 16));
     EXPECT_EQ(F(f).object.actor.command, 9);
-    EXPECT_TRUE(SoundsSince(played).empty());
+    EXPECT_TRUE(PlayedIds(played).empty());
   }
   action_ = 0;
 }

@@ -37,11 +37,6 @@ class Kind08Test : public KindFighterTest {
   }
   K& View(GuestAddr f) { return g().ref<K>(f); }
   const TransformRecord& Block(GuestAddr f) { return F(f).spawnParams; }
-  std::vector<int32_t> SoundsSince(size_t at) {
-    std::vector<int32_t> out;
-    for (size_t i = at; i < Played().size(); ++i) out.push_back(Played()[i].id);
-    return out;
-  }
 };
 
 TEST_F(Kind08Test, ConstructAndTheSequenceSetUp) {
@@ -155,7 +150,7 @@ TEST_F(Kind08Test, TheStartsPayKeepOrClearAndRefuseWithNothingChanged) {
     EXPECT_EQ(Body(f).acceleration[2], c.clears ? 0 : kMidAction);
     EXPECT_EQ(Body(f).drawLayer, AdjustDrawBias(g(), f, c.layer));
     EXPECT_LT(F(f).object.actor.gaugeB, c.cost ? 100 : 101);
-    EXPECT_EQ(SoundsSince(played),
+    EXPECT_EQ(PlayedIds(played),
               c.sound < 0 ? std::vector<int32_t>{} : std::vector<int32_t>{c.sound});
     if (c.cost == 0) continue;
     // Refused: nothing written.
@@ -227,7 +222,7 @@ TEST_F(Kind08Test, EachBurstStepSoundsTheBurstOnItsStep) {
     GuestAddr f = Kind08(1);
     size_t played = Played().size();
     EXPECT_EQ(RunAt(step, f), 1u);
-    EXPECT_EQ(SoundsSince(played), std::vector<int32_t>{831});
+    EXPECT_EQ(PlayedIds(played), std::vector<int32_t>{831});
   }
 }
 

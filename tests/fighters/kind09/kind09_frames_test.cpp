@@ -116,7 +116,13 @@ TEST_F(Kind09FrameTest, TheRisingParticleNeedsTheFloorNearTheActionAndTheGauge) 
 }
 
 TEST_F(Kind09FrameTest, TheExitBurstFinishesTheFighterAndStillAnswersOne) {
+  HearSoundEffects();
   GuestAddr f = Kind09();
+  frame_ = 1;
+  new_frame_ = true;
+  EXPECT_EQ(K::ExitBurstFrame(g(), f), 1u);
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{24}) << "frame 1's first tick";
+  new_frame_ = false;
   frame_ = 2;
   EXPECT_EQ(K::ExitBurstFrame(g(), f), 1u);
   EXPECT_EQ(F(f).object.finished, 0);
@@ -126,11 +132,13 @@ TEST_F(Kind09FrameTest, TheExitBurstFinishesTheFighterAndStillAnswersOne) {
 }
 
 TEST_F(Kind09FrameTest, TheShotFiresOnFrame4EvenAsTheSequenceEnds) {
+  HearSoundEffects();
   GuestAddr f = Kind09(1);
   frame_ = 4;
   new_frame_ = true;
   finished_ = true;
   EXPECT_EQ(K::ShotFrame(g(), f), 0u);
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{769});
   EXPECT_EQ(F(f).spawnParams.position[0], 500 * U - 56 * U);  // facing -x
   EXPECT_EQ(F(f).spawnParams.velocity[0], 8 * U);
   EXPECT_EQ(F(f).spawnParams.extent, 512);
@@ -279,11 +287,15 @@ TEST_F(Kind09FrameTest, TheSteamPuffsOnEvenTicksAndTheFallLands) {
     puffs.push_back(g.ctx.r3.u32);
     g.ctx.r3.u64 = 0;  // no object: no draws for its speed
   });
+  HearSoundEffects();
   GuestAddr f = Kind09();
   frame_ = 0;
   for (int tick = 0; tick < 4; ++tick) {
     new_frame_ = tick == 0;
+    QuietCooldowns();
+    size_t heard = Played().size();
     EXPECT_EQ(K::SteamAndFallFrame(g(), f), 1u);
+    EXPECT_EQ(PlayedIds(heard), tick % 2 ? std::vector<int32_t>{} : std::vector<int32_t>{54});
     NextTick(f);
   }
   EXPECT_EQ(puffs.size(), 2u);

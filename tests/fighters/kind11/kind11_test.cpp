@@ -46,11 +46,6 @@ class Kind11Test : public KindFighterTest {
     Place(f, 100 * U, 150 * U, 10 * U);
     return f;
   }
-  std::vector<int32_t> SoundsSince(size_t played) {
-    std::vector<int32_t> out;
-    for (size_t i = played; i < Played().size(); ++i) out.push_back(Played()[i].id);
-    return out;
-  }
 };
 
 TEST_F(Kind11Test, TheClassBuildsItsHandleSetsUpAndRests) {
@@ -124,13 +119,13 @@ TEST_F(Kind11Test, TheHatchingSmokesInSteps0To3AndBurstsAtStep4) {
   size_t played = Played().size();
   ScriptDraws({~0u, ~0u});
   K::UpdateHatch(g(), f);
-  EXPECT_EQ(SoundsSince(played), std::vector<int32_t>{584});
+  EXPECT_EQ(PlayedIds(played), std::vector<int32_t>{584});
   frame_ = 4;
   QuietCooldowns();
   played = Played().size();
   std::vector<GuestAddr> before = Objects();
   K::UpdateHatch(g(), f);
-  std::vector<int32_t> sounds = SoundsSince(played);
+  std::vector<int32_t> sounds = PlayedIds(played);
   ASSERT_GE(sounds.size(), 2u);
   EXPECT_EQ(sounds.front(), 38);
   EXPECT_EQ(sounds.back(), 585);

@@ -11,6 +11,7 @@
 #include "tests/fighters/support/kind_fighter_fixture.h"
 #include "world/actions/command_dispatch.h"
 #include "world/effects/effect_creators.h"
+#include "world/effects/family_b_spawners.h"
 #include "world/fighters/fighter_kind_record.h"
 #include "world/objects/object_registry.h"
 
@@ -178,6 +179,34 @@ TEST_F(Kind23ActionsTest, EveryStepEndsThroughItsOwnSlot) {
     EXPECT_EQ(c.step(g(), f), 0u);
     EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{253, c.end}));
   }
+}
+
+TEST_F(Kind23ActionsTest, TheStepsSoundTheirIdsOnTheirFrames) {
+  ObjectRegistry::Init(g(), 2);
+  FakeReturning(SpawnEffectB11AtAddress, 0);
+  FakeReturning(SpawnEffectB17WithMotionAddress, 0);
+  auto make = [this] {
+    GuestAddr f = Kind23();
+    Body(f).scale = Body(f).scaleX = Body(f).scaleY = 256;
+    return f;
+  };
+  ExpectStepSounds(
+      make, {{"shot, frame 0", &K::StepShot, 0, true, 0, {626}},
+             {"shot, frame 0 later", &K::StepShot, 0, false, 0, {}},
+             {"placed burst, frame 0", &K::StepPlacedBurst, 0, true, 0, {627}},
+             {"placed burst, frame 2", &K::StepPlacedBurst, 2, true, 0, {31}},
+             {"burst strike, frame 0", &K::StepBurstStrike, 0, true, 0, {629}},
+             {"burst strike's flash, frame 1", &K::StepBurstStrike, 1, true, 0, {325}},
+             {"burst strike's attack, tick 16", &K::StepBurstStrike, 1, false, 16, {32}},
+             {"repeated strike, frame 0", &K::StepRepeatedStrike, 0, true, 0, {628}},
+             {"repeated strike, frame 4 tick 4", &K::StepRepeatedStrike, 4, false, 4, {29}}});
+  // The release's start-up sounds 632 on frame event 0.
+  GuestAddr f = Kind23();
+  frame_ = 0;
+  frame_events_ = {0};
+  size_t heard = Played().size();
+  K::ReleaseActionStep(g(), f);
+  EXPECT_EQ(PlayedIds(heard), std::vector<int32_t>{632});
 }
 
 TEST_F(Kind23ActionsTest, TheShotBySpeedVariantAndScale) {

@@ -274,7 +274,7 @@ TEST_F(Kind23Test, TheReleaseFiresWhileItsCounterIs16) {
     F(f).stepCounter.count = tick;
     EXPECT_EQ(K::ReleaseActionStep(g(), f), 1u);
     EXPECT_EQ(CountOf(kind_slot::kAttackEventA), tick == 16 ? 1u : 0u);
-    EXPECT_EQ(Played().size(), played + (tick == 16 ? 1 : 0));
+    EXPECT_EQ(PlayedIds(played), tick == 16 ? std::vector<int32_t>{32} : std::vector<int32_t>{});
   }
   // The shot's block: (+36) units ahead at scale 1.0.
   const TransformRecord& e = F(f).spawnParams;

@@ -239,12 +239,14 @@ TEST_F(Kind25ActionsTest, TheAttackStepsReleaseOnTheirFrames) {
     uint32_t (*step)(Guest, GuestAddr);
     int32_t frame;
     uint32_t end, followUp;
+    int32_t sound;  // on the frame's first tick
   };
   const Case cases[] = {
-      {&K::StepRandomAngleShot, 2, 266, 193},
-      {&K::StepForwardStrike, 3, 53, 193},
-      {&K::StepSweepingShots, 6, 266, 195},
+      {&K::StepRandomAngleShot, 2, 266, 193, 648},
+      {&K::StepForwardStrike, 3, 53, 193, 651},
+      {&K::StepSweepingShots, 6, 266, 195, 649},
   };
+  HearSoundEffects();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frame);
     GuestAddr f = Kind25();
@@ -255,8 +257,11 @@ TEST_F(Kind25ActionsTest, TheAttackStepsReleaseOnTheirFrames) {
       frame_ = frame;
       new_frame_ = true;
       slot_calls_.clear();
+      size_t heard = Played().size();
       EXPECT_EQ(c.step(g(), f), 1u);
       EXPECT_EQ(CountOf(c.followUp), frame == c.frame ? 1u : 0u);
+      EXPECT_EQ(PlayedIds(heard),
+                frame == c.frame ? std::vector<int32_t>{c.sound} : std::vector<int32_t>{});
     }
     finished_ = true;
     slot_calls_.clear();

@@ -245,6 +245,7 @@ TEST_F(Kind26AttacksTest, TheReleaseLastsItsStrengthAndDrainsOnlyFromSeven) {
       EXPECT_EQ(CallsOf(kind_slot::kSignalAttack)[0].r4, 274u);  // 254 + 20
       ASSERT_NE(HandleGet(g(), handle), 0u);
       turn = GameObject::Body(g(), HandleGet(g(), handle)).halves74[0];
+      EXPECT_EQ(Heard(970), 1u);
     }
     if (Body(f_).acceleration[2] != before) drained.push_back(Body(f_).actionTimer + 1);
     if (r == 0 || calls > 400) break;

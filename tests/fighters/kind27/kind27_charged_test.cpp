@@ -233,7 +233,10 @@ TEST_F(Kind27ChargedTest, TheBeamCountdownIsAQuarterOfTheChargeHeldTo254) {
     Body(f).acceleration[2] = Fixed16(whole);
     Enter(f, 3);
     slot_calls_.clear();
+    QuietCooldowns();
+    size_t heard = Played().size();
     K::StepChargeBeam(g(), f);
+    EXPECT_EQ(PlayedIds(heard), std::vector<int32_t>{968});
     ASSERT_EQ(CountOf(kind_slot::kSignalAttack), 1u);
     EXPECT_EQ(CallsOf(kind_slot::kSignalAttack)[0].r4, frames + 20);
     EXPECT_EQ(Body(f).actionTimer, int16_t(frames - 1));

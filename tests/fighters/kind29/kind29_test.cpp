@@ -148,7 +148,10 @@ TEST_F(Kind29Test, TheBounceHopsWhileItsBitsHoldAndElseFliesStraight) {
   GuestAddr f = Kind29();
   frame_ = 1;
   F(f).object.actor.actionFlags = 0x0A;
+  frame_events_ = {0};
   EXPECT_EQ(K::StepBounce(g(), f), 1u);
+  frame_events_ = {};
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{901}) << "frame event 0";
   EXPECT_EQ(F(f).object.actor.command, 5);
   EXPECT_EQ(CallsOf(kind_slot::kStartSequence).back().r4, 221u);
   EXPECT_EQ(Body(f).velocity[0], Fixed16(-2));
@@ -169,6 +172,7 @@ TEST_F(Kind29Test, TheBounceHopsWhileItsBitsHoldAndElseFliesStraight) {
   ASSERT_EQ(CallsOf(kind_slot::kLandWithImpact).size(), 1u);
   EXPECT_EQ(CallsOf(kind_slot::kLandWithImpact)[0].r4, 2u);
   EXPECT_EQ(trios, std::vector<uint32_t>{uint32_t(Fixed16(10))});
+  EXPECT_EQ(Played().back().id, 900) << "the landing";
   // Neither step 1 nor a landing: no motion.
   frame_ = 3;
   EXPECT_EQ(K::StepBounce(g(), f), 1u);

@@ -193,7 +193,8 @@ TEST_F(Kind33ActionsTest, TheStartsRunTheirRows) {
     EXPECT_EQ(F(f).stepCounter.limit, 0);
     EXPECT_EQ(Body(f).velocity[0], 0);
     EXPECT_EQ(F(f).object.actor.pushVelocityX, c.hooks ? kMidAction : 0);
-    ASSERT_EQ(Played().size(), played + (c.sound < 0 ? 0 : 1));
+    EXPECT_EQ(PlayedIds(played),
+              c.sound < 0 ? std::vector<int32_t>{} : std::vector<int32_t>{c.sound});
   }
 }
 
@@ -210,6 +211,7 @@ TEST_F(Kind33ActionsTest, TheSprayShootsEveryFourthFrom24AndEndsAt64) {
       {25, 100, 164, false, 1}, {27, 100, 164, false, 1}, {28, 100, 164, true, 1},
       {64, 100, 164, true, 0},
   };
+  HearSoundEffects();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
     GuestAddr f = Fighter33();
@@ -218,7 +220,10 @@ TEST_F(Kind33ActionsTest, TheSprayShootsEveryFourthFrom24AndEndsAt64) {
     Body(f).velocity[0] = Fixed16(1);
     auto before = Objects();
     slot_calls_.clear();
+    QuietCooldowns();
+    size_t heard = Played().size();
     EXPECT_EQ(K::StepSprayShots(g(), f), c.result);
+    EXPECT_EQ(PlayedIds(heard), c.shot ? std::vector<int32_t>{29} : std::vector<int32_t>{});
     EXPECT_EQ(Body(f).acceleration[2], c.phaseAfter);
     EXPECT_EQ(MadeSince(before).size(), c.shot ? 1u : 0u);
     EXPECT_EQ(CountOf(kind_slot::kAttackEventB), c.shot ? 1u : 0u);
@@ -229,6 +234,7 @@ TEST_F(Kind33ActionsTest, TheSprayShootsEveryFourthFrom24AndEndsAt64) {
 
 TEST_F(Kind33ActionsTest, TheSingleShotFiresOnlyFromAnAlignedSpin) {
   ObjectRegistry::Init(g(), 2);
+  HearSoundEffects();
   GuestAddr f = Fighter33();
   frame_ = 1;
   new_frame_ = true;
@@ -241,6 +247,8 @@ TEST_F(Kind33ActionsTest, TheSingleShotFiresOnlyFromAnAlignedSpin) {
     phases.push_back(Body(f).acceleration[2]);
   }
   EXPECT_EQ(phases, (std::vector<int32_t>{64, 128, 192, 256}));
+  // The spin's sound on frame 1's first tick, the shot's as the spin reaches 256.
+  EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{478, 29}));
   EXPECT_EQ(MadeSince(before).size(), 1u);
   EXPECT_EQ(CountOf(kind_slot::kAttackEventA), 1u);
   // Without the reset the phase stays off the multiples of 64: no shot in a whole turn.

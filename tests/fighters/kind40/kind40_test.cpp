@@ -49,13 +49,17 @@ TEST_F(Kind40Test, TheHopsAndTheirTick) {
     GuestAddr start;
     uint32_t action;
     int32_t vx;
+    int32_t sound;
   };
-  for (const Case& c :
-       {Case{K::StartHopLowAddress, 162, 2 * U}, Case{K::StartHopFarAddress, 160, 3 * U}}) {
+  HearSoundEffects();
+  for (const Case& c : {Case{K::StartHopLowAddress, 162, 2 * U, 1091},
+                        Case{K::StartHopFarAddress, 160, 3 * U, 1090}}) {
     SCOPED_TRACE(c.action);
     GuestAddr f = Kind40();
     slot_calls_.clear();
+    size_t heard = Played().size();
     EXPECT_EQ(RunAt(c.start, f), 1u);
+    EXPECT_EQ(PlayedIds(heard), std::vector<int32_t>{c.sound});
     ExpectStartSlots(true, int32_t(c.action), true);
     EXPECT_EQ(int32_t(CallsOf(kind_slot::kAfterStart)[0].r5), c.vx);
     EXPECT_EQ(Body(f).velocity[0], c.vx);

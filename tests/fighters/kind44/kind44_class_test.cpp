@@ -264,7 +264,9 @@ class Kind44BeamTest : public Kind44Test {
 TEST_F(Kind44BeamTest, AButtonReleasesTheChargeFromItsSixthFrame) {
   Enter(2);
   F(f_).input.pad.pressed = 0x400;
+  size_t heard = Played().size();
   for (int frame = 1; frame <= 5; ++frame) EXPECT_EQ(Run(), 1u) << frame;
+  EXPECT_EQ(PlayedIds(heard), std::vector<int32_t>{46}) << "on the charge's entry";
   EXPECT_EQ(Body(f_).actionTimer, 5);
   EXPECT_EQ(Run(), 0u);
   EXPECT_EQ(F(f_).actionState.pending, 3);

@@ -257,7 +257,8 @@ TEST_F(Kind45MovesTest, TheFourMovesAndTheReturnsRunTheirRows) {
     EXPECT_EQ(Body(f).velocity[1], c.vy);
     EXPECT_EQ(Body(f).acceleration[0], 0);
     EXPECT_EQ(F(f).object.actor.pushVelocityX, 0);
-    ASSERT_EQ(Played().size(), played + (c.sound < 0 ? 0 : 1));
+    EXPECT_EQ(PlayedIds(played),
+              c.sound < 0 ? std::vector<int32_t>{} : std::vector<int32_t>{c.sound});
   }
   ObjectRegistry::Init(g(), 2);
   g().ref<PlayWork>(GetPlayWork(g())).centreX = Fixed16(640);

@@ -95,6 +95,29 @@ TEST_F(Kind46Test, CostAIsASixteenthOfTheMaximumAndARefusalChangesNothing) {
   EXPECT_EQ(F(f).object.actor.actionStarted, 1);
 }
 
+TEST_F(Kind46Test, EachStartSoundsItsOwnIdAndARefusedOneNone) {
+  struct Case {
+    GuestAddr address;
+    int16_t gauge;
+    std::vector<int32_t> ids;
+  };
+  const Case cases[] = {
+      {0x82543800, 1000, {}},     {0x82543898, 1000, {1077}}, {0x82543920, 1000, {1078}},
+      {0x82543AB0, 1000, {1079}}, {0x825439A8, 1000, {1080}}, {0x82543AB0, 0, {}},
+      {0x825439A8, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.address << " gauge " << std::dec << c.gauge);
+    GuestAddr f = Kind46();
+    F(f).object.actor.gaugeBMax = 320;
+    F(f).object.actor.gaugeB = c.gauge;
+    QuietCooldowns();
+    size_t heard = Played().size();
+    RunAt(c.address, f);
+    EXPECT_EQ(PlayedIds(heard), c.ids);
+  }
+}
+
 TEST_F(Kind46Test, TheDashSlowsByTwoThirdsPerNewFrame) {
   GuestAddr f = Kind46();
   Body(f).velocity[0] = 8 * U;

@@ -120,6 +120,8 @@ TEST_F(Kind47Test, StartsChooseTheirSoundByKind) {
        1118, 1137, 0, 0, 0},
       {"StartAction224", row(RowNamed(kKind47Starts, "FighterKind47::StartAction224")), 224, 50,
        1120, 1138, 8 * U, 8 * U, 0},
+      {"StartAction225", row(RowNamed(kKind47Starts, "FighterKind47::StartAction225")), 225, 46,
+       674, 674, 0, 0, 0},
   };
   for (const Case& c : cases) {
     for (uint8_t kind : {uint8_t(47), uint8_t(53), uint8_t(0)}) {
@@ -358,6 +360,28 @@ TEST_F(Kind47Test, BothChoiceBitsTakeA2FirstAnd106ArmsNothing) {
   EXPECT_EQ(Timer(f, offsetof(K, followUpWindowA)).output.count, 9);
 }
 
+TEST_F(Kind47Test, TheHandlersSoundTheirIdsOnTheirFrames) {
+  ObjectRegistry::Init(g(), 2);
+  FakeReturning(CreateEffectC52Address, 0);
+  // Standing 5.0 above the floor and falling 8.0 a frame: the rush lands on its first tick.
+  auto make = [this] {
+    GuestAddr f = Kind47();
+    Body(f).scale = Body(f).scaleX = Body(f).scaleY = 256;
+    Body(f).familyWord = 200 * U;
+    Body(f).position[1] = 195 * U;
+    Body(f).velocity[1] = 8 * U;
+    return f;
+  };
+  ExpectStepSounds(make, {{"strike spark", &K::HandleStrikeSpark, 4, true, 1, {676}},
+                          {"strike spark, later tick", &K::HandleStrikeSpark, 4, false, 1, {}},
+                          {"launch", &K::HandleLaunch, 21, true, 1, {31}},
+                          {"rush, landing", &K::HandleRush, 3, false, 1, {675}},
+                          {"fan shot", &K::HandleFanShot, 2, true, 1, {22}},
+                          {"pillar strike", &K::HandlePillarStrike, 2, true, 1, {683}},
+                          {"sweep shot", &K::HandleSweepShot, 4, true, 1, {685}},
+                          {"sweep shot, later tick", &K::HandleSweepShot, 4, false, 1, {}}});
+}
+
 TEST_F(Kind47Test, TheLaunchMirrorsAndTakesItsLane) {
   std::vector<std::pair<int32_t, int32_t>> placed;
   for (int32_t lane : {0, 1, 2}) {
@@ -457,13 +481,19 @@ TEST_F(Kind47Test, TheChargeShotGrowsWithTheCharge) {
   F(f).object.actor.gaugeB = 100;
   F(f).object.actor.gaugeBMax = 100;
   Body(f).scale = 384;
+  HearSoundEffects();
   frame_ = 0;
-  for (int i = 0; i < 10; ++i) K::HandleChargeShot(g(), f);
+  new_frame_ = true;  // the charge's first tick
+  for (int i = 0; i < 10; ++i) {
+    K::HandleChargeShot(g(), f);
+    new_frame_ = false;
+  }
   EXPECT_EQ(CountOf(kind_slot::kFrameHold), 10u);
   frame_ = 3;
   new_frame_ = true;
   K::HandleChargeShot(g(), f);
   EXPECT_EQ(F(f).spawnParams.extent, 384 * 20 / 256);  // the shot's block
+  EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{46, 29}));
   // A negative gauge releases on the next tick.
   GuestAddr h = Kind47();
   F(h).object.actor.gaugeB = -1;
@@ -484,6 +514,7 @@ TEST_F(Kind47Test, TheBeamRunsFourHundredAndSixtyFourTicksWithLightsInsideTheVie
   GuestAddr f = Kind47();
   Body(f).position[0] = 300 * U;
   Body(f).scale = 1024;  // the first beam reaches 128.0 each way
+  HearSoundEffects();
   int ticks = 0;
   while (K::HandleGiantBeam(g(), f) != 0 && ticks < 1000) {
     ++ticks;
@@ -491,6 +522,8 @@ TEST_F(Kind47Test, TheBeamRunsFourHundredAndSixtyFourTicksWithLightsInsideTheVie
       EXPECT_EQ(Body(f).acceleration[2], 0);
     }
   }
+  // The gathering's two sounds on its first tick, the beam's two on its own.
+  EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{46, 1126, 1111, 1116}));
   EXPECT_EQ(ticks + 1, 464);
   EXPECT_EQ(CountOf(kind_slot::kEndAction), 1u);
   ASSERT_GE(w.count, 2);

@@ -50,11 +50,6 @@ class Kind53Test : public KindFighterTest {
     return f;
   }
   PlayWork& Work() { return g().ref<PlayWork>(GetPlayWork(g())); }
-  std::vector<int32_t> SoundsSince(size_t played) {
-    std::vector<int32_t> out;
-    for (size_t i = played; i < Played().size(); ++i) out.push_back(Played()[i].id);
-    return out;
-  }
   GuestAddr Beam(GuestAddr f) { return HandleGet(g(), AddrOf(f, &Fighter::handle384)); }
 };
 
@@ -181,7 +176,7 @@ TEST_F(Kind53Test, Start39NeverRefusesAnd49PaysOrChangesNothing) {
   size_t played = Played().size();
   slot_calls_.clear();
   EXPECT_EQ(RunAt(0x82556BF8, r), 0u);
-  EXPECT_TRUE(SoundsSince(played).empty());
+  EXPECT_TRUE(PlayedIds(played).empty());
   EXPECT_EQ(F(r).object.actor.command, 5);
   EXPECT_EQ(Body(r).drawLayer, 77);
   EXPECT_TRUE(SlotOrder().empty());
@@ -191,7 +186,7 @@ TEST_F(Kind53Test, Start39NeverRefusesAnd49PaysOrChangesNothing) {
   ExpectStartSlots(false, 220, false);
   EXPECT_EQ(F(r).object.actor.command, 49);
   EXPECT_LT(F(r).object.actor.gaugeB, 3000);
-  EXPECT_EQ(SoundsSince(played), std::vector<int32_t>{1133});
+  EXPECT_EQ(PlayedIds(played), std::vector<int32_t>{1133});
 }
 
 TEST_F(Kind53Test, TheFinaleEndsAtOnceWhenItsSequenceHasRunOut) {
@@ -227,8 +222,7 @@ TEST_F(Kind53Test, TheFinaleLiftsScattersAndSparksInItsFrames) {
     QuietCooldowns();
     size_t played = Played().size();
     K::UpdateFinaleAction(g(), f);
-    EXPECT_EQ(SoundsSince(played),
-              tick % 4 == 0 ? std::vector<int32_t>{23} : std::vector<int32_t>{})
+    EXPECT_EQ(PlayedIds(played), tick % 4 == 0 ? std::vector<int32_t>{23} : std::vector<int32_t>{})
         << tick;
   }
 }
@@ -268,7 +262,7 @@ TEST_F(Kind53Test, TheBurstStartsOnceAndTheRatioIsRewrittenEveryTick) {
   QuietCooldowns();
   size_t played = Played().size();
   K::UpdateFinaleAction(g(), f);
-  EXPECT_EQ(SoundsSince(played), std::vector<int32_t>{38});
+  EXPECT_EQ(PlayedIds(played), std::vector<int32_t>{38});
   EXPECT_EQ(F(f).stepCallback.count, 128);
   EXPECT_EQ(F(f).stepCallback.total, 128);
   EXPECT_EQ(F(f).vector1776.a, 1.0f);
@@ -279,7 +273,7 @@ TEST_F(Kind53Test, TheBurstStartsOnceAndTheRatioIsRewrittenEveryTick) {
   played = Played().size();
   K::UpdateFinaleAction(g(), f);
   EXPECT_EQ(F(f).vector1776.a, 0.25f);
-  EXPECT_TRUE(SoundsSince(played).empty());
+  EXPECT_TRUE(PlayedIds(played).empty());
   // No fade running: the image's constant, never a division by 0.
   F(f).stepCallback.total = 0;
   K::UpdateFinaleAction(g(), f);
@@ -310,7 +304,7 @@ TEST_F(Kind53Test, TheBeamIsReplacedEverySecondTickOfFrame3) {
   EXPECT_EQ(K::UpdateBeamAction(g(), f), 1u);
   GuestAddr first = Beam(f);
   ASSERT_NE(first, 0u);  // made on the entry tick itself
-  EXPECT_EQ(SoundsSince(played), std::vector<int32_t>{677});
+  EXPECT_EQ(PlayedIds(played), std::vector<int32_t>{677});
   EXPECT_EQ(CountOf(kind_slot::kAttackEventA), 1u);
   EXPECT_EQ(Work().count, 2);
   new_frame_ = false;

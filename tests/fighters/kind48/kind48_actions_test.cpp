@@ -47,11 +47,6 @@ class Kind48ActionTest : public KindFighterTest {
     return f;
   }
   SequenceTimer& Timer(GuestAddr f, uint32_t offset) { return g().ref<SequenceTimer>(f + offset); }
-  std::vector<int32_t> SoundsSince(size_t played) {
-    std::vector<int32_t> out;
-    for (size_t i = played; i < Played().size(); ++i) out.push_back(Played()[i].id);
-    return out;
-  }
 };
 
 TEST_F(Kind48ActionTest, ConstructionGivesEachTimerItsOwnTableAndTouchesNothingBeyond) {
@@ -127,7 +122,7 @@ TEST_F(Kind48ActionTest, TheStartsStoreTheirArcs) {
     EXPECT_EQ(Body(f).acceleration[2], 0);
     EXPECT_EQ(F(f).object.actor.pushVelocityX, c.push);
     EXPECT_EQ(Body(f).drawLayer, AdjustDrawBias(g(), f, 16));
-    EXPECT_EQ(SoundsSince(played),
+    EXPECT_EQ(PlayedIds(played),
               c.sound < 0 ? std::vector<int32_t>{} : std::vector<int32_t>{c.sound});
   }
   // The hop's slot 110 comes before the action is begun: the latch still holds its state then.
@@ -332,7 +327,7 @@ TEST_F(Kind48ActionTest, TheBurstFrameRestartsTheCounterSoTheFlashAndRingFireWit
   EXPECT_EQ(K::StepVanish(g(), f), 1u);
   EXPECT_EQ(Body(f).scaleFactorX, 254);
   EXPECT_EQ(Body(f).scaleFactorY, 258);
-  std::vector<int32_t> sounds = SoundsSince(played);
+  std::vector<int32_t> sounds = PlayedIds(played);
   ASSERT_GE(sounds.size(), 2u);
   EXPECT_EQ(sounds[0], 38);
   EXPECT_EQ(sounds[1], 1051);

@@ -140,7 +140,9 @@ TEST_F(Kind48PoweredTest, TheReleaseAimsItsAttackObjectInFrontAndHoldsIt) {
   Body(f).scale = 512;
   Body(f).acceleration[2] = 512 * U;
   frame_ = 0;
+  size_t heard = Played().size();
   Step(f, 2, true);
+  EXPECT_EQ(PlayedIds(heard), std::vector<int32_t>{967});
   // The block as the attack object took it (nothing after it writes the block).
   const TransformRecord& t = F(f).spawnParams;
   EXPECT_EQ(t.position[0], 92 * U);  // 8.0 in front, facing -x

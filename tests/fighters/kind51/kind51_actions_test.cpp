@@ -48,11 +48,6 @@ class Kind51ActionTest : public KindFighterTest {
     Place(f, 100 * U, 150 * U, 10 * U);
     return f;
   }
-  std::vector<int32_t> SoundsSince(size_t played) {
-    std::vector<int32_t> out;
-    for (size_t i = played; i < Played().size(); ++i) out.push_back(Played()[i].id);
-    return out;
-  }
   size_t Blades() { return Registered(rex::ClassTableAddress(g(), DeclaredAttackClass(8))).size(); }
 };
 
@@ -66,7 +61,7 @@ TEST_F(Kind51ActionTest, TheTwinStrikeFlashesOnItsFourthTickOnly) {
     EXPECT_EQ(K::UpdateTwinStrikeAction(g(), f), 1u);
     EXPECT_EQ(F(f).object.actor.byte242, tick < 4 ? tick + 1 : 4);
     bool flash = tick == 3;
-    EXPECT_EQ(SoundsSince(played), flash ? std::vector<int32_t>{38} : std::vector<int32_t>{});
+    EXPECT_EQ(PlayedIds(played), flash ? std::vector<int32_t>{38} : std::vector<int32_t>{});
     EXPECT_EQ(CountOf(kind_slot::kAttackEventA), flash ? 1u : 0u);
     if (flash) {
       // 26.0 behind and 88.0 above at size 1.0, half as wide again, one layer up.
@@ -85,7 +80,7 @@ TEST_F(Kind51ActionTest, TheTwinStrikeFlashesOnItsFourthTickOnly) {
   QuietCooldowns();
   size_t played = Played().size();
   EXPECT_EQ(K::UpdateTwinStrikeAction(g(), shortened), 0u);
-  EXPECT_TRUE(SoundsSince(played).empty());
+  EXPECT_TRUE(PlayedIds(played).empty());
   EXPECT_EQ(F(shortened).object.actor.byte242, 3);
   EXPECT_EQ(CountOf(kind_slot::kEndAction), 1u);
 }
@@ -253,7 +248,7 @@ TEST_F(Kind51ActionTest, TheDiveMovesInFrame2AndShocksOnEveryFloorTick) {
     K::UpdateDiveAction(g(), f);
     EXPECT_EQ(Body(f).position[1], kFloor);
     EXPECT_EQ(trios.size(), size_t(tick + 1));
-    EXPECT_EQ(SoundsSince(played), std::vector<int32_t>{28});
+    EXPECT_EQ(PlayedIds(played), std::vector<int32_t>{28});
   }
   EXPECT_EQ(Body(f).position[0], 106 * U);
   ASSERT_EQ(CountOf(kind_slot::kLandWithImpact), 2u);
@@ -265,6 +260,14 @@ TEST_F(Kind51ActionTest, TheDiveMovesInFrame2AndShocksOnEveryFloorTick) {
 
 TEST_F(Kind51ActionTest, TheHandOverRisesSparksAndBurstsThroughItsSteps) {
   GuestAddr f = Kind51();
+  // Step 0's first tick: the hand-over's opening sound.
+  frame_ = 0;
+  new_frame_ = true;
+  size_t opened = Played().size();
+  K::UpdateHandOverToKind47(g(), f);
+  EXPECT_EQ(PlayedIds(opened), std::vector<int32_t>{620});
+  new_frame_ = false;
+  Body(f).position[1] = 150 * U;
   frame_ = 1;
   ScriptDraws({0, 0, 0, 0});  // both draws hit: two pairs of bolts
   std::vector<GuestAddr> before = Objects();
@@ -297,7 +300,7 @@ TEST_F(Kind51ActionTest, TheHandOverRisesSparksAndBurstsThroughItsSteps) {
   before = Objects();
   K::UpdateHandOverToKind47(g(), f);
   EXPECT_TRUE(MadeOf(before, EffectC49::kVTable).empty());
-  EXPECT_EQ(SoundsSince(played), (std::vector<int32_t>{38, 621}));
+  EXPECT_EQ(PlayedIds(played), (std::vector<int32_t>{38, 621}));
   EXPECT_EQ(HeldAura(AddrOf(f, &K::handle)),
             (std::tuple{EffectC34::kVTable, 120, -1, 120, std::array{0.5f, 0.5f, 0.5f, 0.5f}}));
 }
@@ -316,7 +319,7 @@ TEST_F(Kind51ActionTest, TheBurstsThreeFillsOfTheRecordAreWhole) {
   size_t played = Played().size();
   const std::vector<GuestAddr> before = Objects();
   K::UpdateHandOverToKind47(g(), f);
-  EXPECT_EQ(SoundsSince(played), (std::vector<int32_t>{38, 621}));
+  EXPECT_EQ(PlayedIds(played), (std::vector<int32_t>{38, 621}));
   EXPECT_EQ(HeldAura(AddrOf(f, &K::handle)),
             (std::tuple{EffectC34::kVTable, 120, -1, 120, std::array{0.5f, 0.5f, 0.5f, 0.5f}}));
   const std::vector<GuestAddr> pillars = MadeOf(before, EffectC13::kVTable);

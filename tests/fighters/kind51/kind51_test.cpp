@@ -288,7 +288,7 @@ TEST_F(Kind51Test, TheLeapReleasesItsOrbitOnEvenTicksAndLands) {
     size_t before = attacks(), played = Played().size();
     EXPECT_EQ(K::StepLeapWithOrbit(g(), f), 1u);
     EXPECT_EQ(attacks(), before + (c.attack ? 1 : 0));
-    EXPECT_EQ(Played().size(), played + (c.sound ? 1 : 0));
+    EXPECT_EQ(PlayedIds(played), c.sound ? std::vector<int32_t>{945} : std::vector<int32_t>{});
     EXPECT_EQ(Body(f).actionTimer, c.tick + 1);
   }
   // Falling sets the fall acceleration and lands when the landing slot agrees.
@@ -299,7 +299,10 @@ TEST_F(Kind51Test, TheLeapReleasesItsOrbitOnEvenTicksAndLands) {
   Place(f, Fixed16(100), Fixed16(100) - 1, Fixed16(30));
   Body(f).drawLayer = 7;
   may_land_ = true;
+  QuietCooldowns();
+  size_t played = Played().size();
   EXPECT_EQ(K::StepLeapWithOrbit(g(), f), 1u);
+  EXPECT_EQ(PlayedIds(played), std::vector<int32_t>{28}) << "the landing";
   EXPECT_EQ(Body(f).acceleration[1], 0x3000);
   EXPECT_EQ(Body(f).position[0], Fixed16(100));
   EXPECT_EQ(Body(f).position[1], Fixed16(100));
@@ -329,16 +332,21 @@ TEST_F(Kind51Test, TheDashSlowsToItsFloorUnderTheOptionAndEndsOnItsCancel) {
   EXPECT_EQ(K::StepDash(g(), f), 1u);
   EXPECT_EQ(Body(f).velocity[0], 0x4000);
   EXPECT_EQ(Body(f).position[0], Fixed16(100) + 0x4000);
-  EXPECT_EQ(Played().size(), played + 1);  // 883 while the tick counter is 0
+  EXPECT_EQ(PlayedIds(played), std::vector<int32_t>{883});  // while the tick counter is 0
+  played = Played().size();
   EXPECT_EQ(K::StepDash(g(), f), 0u);
   EXPECT_EQ(CountOf(K::kSlotDashEnd), 1u);
+  EXPECT_EQ(PlayedIds(played), std::vector<int32_t>{884});
   // Without the option: action 23 with input bit 0x1000 ends it.
   RuleOption(false);
   GuestAddr n = Kind51();
   action_ = 23;
   F(n).input.pad.pressed = 0x1000;
   slot_calls_.clear();
+  QuietCooldowns();
+  played = Played().size();
   EXPECT_EQ(K::StepDash(g(), n), 0u);
+  EXPECT_EQ(PlayedIds(played), std::vector<int32_t>{884});
   EXPECT_EQ(F(n).object.actor.byte233, 16);
   EXPECT_EQ(SlotOrder(),
             (std::vector<uint32_t>{kind_slot::kStepAnimation, kind_slot::kFinishActionAirborne,

@@ -73,11 +73,6 @@ class Kind52ActionsTest : public KindFighterTest {
     }
     return out;
   }
-  std::vector<int32_t> SoundsSince(size_t played) {
-    std::vector<int32_t> out;
-    for (size_t i = played; i < Played().size(); ++i) out.push_back(Played()[i].id);
-    return out;
-  }
   std::vector<uint32_t> dust_layers_;
 };
 
@@ -117,7 +112,7 @@ TEST_F(Kind52ActionsTest, TheChargeReleasesOnTheButtonsOnlyFromCount2) {
   EXPECT_EQ(Body(f).acceleration[2], 8 * 8192);  // (stat + 1) / 8 a frame
   EXPECT_EQ(F(f).object.actor.gaugeB, 99);
   EXPECT_EQ(CountOf(kind_slot::kFrameHold), 1u);
-  EXPECT_EQ(SoundsSince(played), std::vector<int32_t>{46});
+  EXPECT_EQ(PlayedIds(played), std::vector<int32_t>{46});
   for (int32_t count : {1, 2}) {
     SCOPED_TRACE(count);
     F(f).stepCounter.count = count;
@@ -195,7 +190,7 @@ TEST_F(Kind52ActionsTest, TheBurstRingsSixteenObjectsSpreadByTheCharge) {
     slot_calls_.clear();
     EXPECT_EQ(K::UpdateChargeBurst(g(), f), 0u);
     EXPECT_EQ(Pending(f), 5);
-    EXPECT_EQ(SoundsSince(played), std::vector<int32_t>{24});
+    EXPECT_EQ(PlayedIds(played), std::vector<int32_t>{24});
     ASSERT_EQ(CallsOf(kind_slot::kSignalAttack).size(), 1u);
     EXPECT_EQ(CallsOf(kind_slot::kSignalAttack)[0].r4, 50u);
     std::vector<GuestAddr> made = Rings();
@@ -333,7 +328,7 @@ TEST_F(Kind52ActionsTest, TheArcLandsAndEndsInOneFrameAndAnotherPhaseDoesNothing
   EXPECT_EQ(Body(f).position[1], kFloor);
   EXPECT_EQ(F(f).object.actor.byte242, 1);
   EXPECT_EQ(F(f).object.actor.byte233, 7);
-  EXPECT_EQ(SoundsSince(played), std::vector<int32_t>{28});
+  EXPECT_EQ(PlayedIds(played), std::vector<int32_t>{28});
   EXPECT_EQ(SlotOrder(),
             (std::vector<uint32_t>{kind_slot::kLandWithImpact, kind_slot::kStepAnimation,
                                    kind_slot::kEndAction, kind_slot::kNotFrozen}));

@@ -52,11 +52,6 @@ class Kind52Test : public KindFighterTest {
     return f;
   }
   SequenceTimer& Timer(GuestAddr f, uint32_t offset) { return g().ref<SequenceTimer>(f + offset); }
-  std::vector<int32_t> SoundsSince(size_t played) {
-    std::vector<int32_t> out;
-    for (size_t i = played; i < Played().size(); ++i) out.push_back(Played()[i].id);
-    return out;
-  }
   // Runs a state-machine step in `state`, entering it when `entry`.
   uint32_t Step(uint32_t (*step)(Guest, GuestAddr), GuestAddr f, int16_t state, bool entry) {
     F(f).actionState.current = entry ? int16_t(state - 1) : state;
@@ -259,7 +254,7 @@ TEST_F(Kind52Test, TheJumpMovesFromStep5AndLandsOnce) {
   EXPECT_EQ(Body(f).position[0], 100 * U);
   EXPECT_EQ(F(f).object.actor.byte242, 1);
   EXPECT_EQ(trios, std::vector<int32_t>{100 * U});
-  EXPECT_EQ(SoundsSince(played), std::vector<int32_t>{28});
+  EXPECT_EQ(PlayedIds(played), std::vector<int32_t>{28});
   // Never again in the same action; the end hands over through slot 53.
   Body(f).position[1] = 150 * U;
   K::StepJumpLanding(g(), f);
@@ -294,8 +289,8 @@ TEST_F(Kind52Test, TheTwoHitsSitBehindAndInFront) {
   EXPECT_EQ(t.extent, 256 + 32);
   EXPECT_EQ(t.halves108[0], 16);
   EXPECT_EQ(t.param64, 0);
-  ASSERT_FALSE(SoundsSince(played).empty());
-  EXPECT_EQ(SoundsSince(played)[0], 32);
+  ASSERT_FALSE(PlayedIds(played).empty());
+  EXPECT_EQ(PlayedIds(played)[0], 32);
   GuestAddr held = Held(f);
   ASSERT_NE(held, 0u);
   EXPECT_EQ(g().ref<GameObject>(held).actor.slotCopy, 6);
@@ -365,7 +360,7 @@ TEST_F(Kind52Test, TheTransformationRisesSparksAndBurstsFromOneBlock) {
   size_t played = Played().size();
   ScriptDraws({});
   K::StepTransformIntoKind53(g(), f);
-  EXPECT_EQ(SoundsSince(played), std::vector<int32_t>{617});
+  EXPECT_EQ(PlayedIds(played), std::vector<int32_t>{617});
   // Step 3's first tick: the burst. The aura is held by the handle; the pillar is made; the
   // block ends as the blast's, over what the earlier set-ups left in it.
   frame_ = 3;
@@ -373,7 +368,7 @@ TEST_F(Kind52Test, TheTransformationRisesSparksAndBurstsFromOneBlock) {
   played = Played().size();
   before = Objects();
   K::StepTransformIntoKind53(g(), f);
-  std::vector<int32_t> sounds = SoundsSince(played);
+  std::vector<int32_t> sounds = PlayedIds(played);
   ASSERT_GE(sounds.size(), 2u);
   EXPECT_EQ(sounds[0], 38);
   EXPECT_NE(std::find(sounds.begin(), sounds.end(), 618), sounds.end());

@@ -258,6 +258,38 @@ class KindFighterTest : public SlotFighterTest {
   std::vector<GuestAddr> stepped_;
 
   BodyRecord& Body(GuestAddr f) { return F(f).object.body; }
+  // The ids of the sound effects played after the first `from`, in order.
+  std::vector<int32_t> PlayedIds(size_t from = 0) const {
+    std::vector<int32_t> out;
+    for (size_t i = from; i < Played().size(); ++i) out.push_back(Played()[i].id);
+    return out;
+  }
+  // A kind's steps and the sounds each asks for: every row runs its step once on a fighter of
+  // `make` at the row's animation frame, new-frame answer and tick counter (+428), every sound's
+  // guard cleared, and reads the ids played (the step answering 1, still running).
+  struct StepSoundRow {
+    const char* name;
+    uint32_t (*step)(Guest, GuestAddr);
+    int32_t frame;
+    bool newFrame;
+    int32_t tick;
+    std::vector<int32_t> ids;
+  };
+  template <class Make>
+  void ExpectStepSounds(Make make, std::initializer_list<StepSoundRow> rows) {
+    HearSoundEffects();
+    for (const StepSoundRow& r : rows) {
+      SCOPED_TRACE(r.name);
+      GuestAddr f = make();
+      frame_ = r.frame;
+      new_frame_ = r.newFrame;
+      F(f).stepCounter.count = r.tick;
+      QuietCooldowns();
+      size_t heard = Played().size();
+      EXPECT_EQ(r.step(g(), f), 1u);
+      EXPECT_EQ(PlayedIds(heard), r.ids);
+    }
+  }
   // Every sound effect's re-trigger guard cleared, so that the next request of each plays.
   void QuietCooldowns() {
     auto& registry = g().ref<ObjectRegistryBlock>(kObjectRegistryBlock);
