@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <tuple>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "tests/world/support/slot_fighter_fixture.h"
 #include "world/fighters/fighter.h"
 #include "world/objects/game_object.h"
+#include "world/objects/object_registry.h"
 
 namespace qf::test {
 
@@ -125,6 +127,9 @@ class StageTypeTest : public SlotFighterTest {
     w.state.current = kMessageIdle;
     return ids;
   }
+
+  // Every sound may start again at once (no cooldown left from an earlier request).
+  void CoolDown() { std::memset(g().host(kSoundCooldownTable), 0, kSoundEffectIds); }
 
   // The music heard at a stand-in cue: every level applied, in order (music_levels_), the image's
   // 1.0 and 0.0 and the level per pass (`step`) planted.

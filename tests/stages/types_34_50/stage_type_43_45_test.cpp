@@ -232,7 +232,7 @@ TEST_F(Type43ScriptTest, Variant57FadesBothKind25FightersInAndPassesAnEmptySlotO
   EXPECT_EQ((std::tuple{spawns[1].slot, spawns[1].z}), (std::tuple{10u, Fixed16(192)}));
   EXPECT_EQ(Alpha(spawns[1].fighter), kClear);
   EXPECT_EQ(O(spawns[0].fighter).body.facing, 1);
-  EXPECT_EQ(N(), 64);
+  EXPECT_EQ((std::tuple{N(), Sounds()}), (std::tuple{64, std::vector<int32_t>{582}}));
   PlaceInSlot(10, 0);
   Step43();
   EXPECT_EQ(Alpha(spawns[0].fighter), OneRounding(64));
@@ -240,6 +240,7 @@ TEST_F(Type43ScriptTest, Variant57FadesBothKind25FightersInAndPassesAnEmptySlotO
   Step43();
   EXPECT_EQ((std::tuple{Alpha(spawns[0].fighter), A(7), B(7), A(9), A(10), Requested()}),
             (std::tuple{kFull, 9, View().scrollRight.get(), 12, 12, int16_t(17)}));
+  EXPECT_EQ(Sounds(), (std::vector<int32_t>{582, 550, 990}));
 }
 
 TEST_F(Type43ScriptTest, AnotherVariantStaysInState4AskingAgainEachTick) {

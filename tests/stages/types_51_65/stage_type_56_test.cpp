@@ -59,7 +59,6 @@ class Type56Test : public EventStageTest {
     }
   }
   void Events() { rex::CallVirtual<void>(g(), stage_, GamePlayScene::kSlotEarlyUpdate); }
-  void CoolDown() { std::memset(g().host(kSoundCooldownTable), 0, kSoundEffectIds); }
   int32_t Run(uint32_t slot, int32_t a, int32_t b = 0) {
     Command(slot, a, b);
     return Again(slot);
@@ -669,6 +668,27 @@ TEST_F(Type56Test, Event2Step4CheersByTheKindOfSlot1OrElseSlot2) {
   EXPECT_EQ(Requested(), 5);
   EXPECT_EQ(As({0, 1, 2, 7}), (std::vector<int32_t>{4, 4, 4, 4}));
   EXPECT_EQ(TakeMessages(), std::vector<uint32_t>{3});
+}
+
+TEST_F(Type56Test, Event2StepsPlayTheirSoundsAsTheyPass) {
+  struct Case {
+    int16_t state;
+    int32_t n;  // the wait counter on entry
+    std::vector<int32_t> sounds;
+  };
+  HearSoundEffects();
+  for (const Case& c : {Case{4, 128, {595}}, Case{4, 127, {}}, Case{7, 0, {609}},
+                        Case{10, 1, {610, 611}}, Case{12, 1, {603}}}) {
+    Enter<StageType56Task2>(c.state, c.n);
+    TaskAs<StageType56Task2>().results[StageType56Task2::kSlot7] = 1;  // slot 7 done
+    Window().currentCentre = Window().targetCentre.get();               // the centre reached
+    CoolDown();
+    const size_t before = Played().size();
+    StepOnly<StageType56Task2>();
+    std::vector<int32_t> heard;
+    for (size_t k = before; k < Played().size(); ++k) heard.push_back(Played()[k].id);
+    EXPECT_EQ(heard, c.sounds) << c.state << " " << c.n;
+  }
 }
 
 TEST_F(Type56Test, Event2Step5SpawnsKind10AheadOfTheViewsRightEdge) {
