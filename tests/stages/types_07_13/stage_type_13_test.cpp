@@ -289,7 +289,7 @@ TEST_F(Type13Test, EventTwoCrossFadesFor112PassesAndReadsTheCountersTwice) {
   EXPECT_EQ(music_levels_, MusicLevels(112, 1, 1.0f / 128));
   EXPECT_EQ(A(13), 11);
   EXPECT_EQ(Sounds(), (std::vector<int32_t>{1060, 1021}));  // 1021 as slot 13 is sent
-  Carried(1, 0);  // the branch reads S again
+  Carried(1, 0);                                            // the branch reads S again
   GoTo(5);
   Step();
   EXPECT_EQ(Requested(), 6);

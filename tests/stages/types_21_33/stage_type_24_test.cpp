@@ -297,9 +297,9 @@ TEST_F(Type24Test, Event3BringsItsGroupWithSound1015OnceNobodyIsBusy) {
   View().edgeRight = Fixed16(2000);
   WithTask<StageType24Task3>(1);
   StepOnly<StageType24Task3>();
-  EXPECT_EQ((std::tuple{Spawns().size(), As({12, 13, 7}), Sounds(), Requested()}),
-            (std::tuple{3u, std::vector<int32_t>{18, 18, 18}, std::vector<int32_t>{1015},
-                        int16_t(2)}));
+  EXPECT_EQ(
+      (std::tuple{Spawns().size(), As({12, 13, 7}), Sounds(), Requested()}),
+      (std::tuple{3u, std::vector<int32_t>{18, 18, 18}, std::vector<int32_t>{1015}, int16_t(2)}));
 }
 
 TEST_F(Type24Test, Event3RampsTheNewcomerFusedFromCount127AndEndsWithItFull) {

@@ -681,7 +681,7 @@ TEST_F(Type56Test, Event2StepsPlayTheirSoundsAsTheyPass) {
                         Case{10, 1, {610, 611}}, Case{12, 1, {603}}}) {
     Enter<StageType56Task2>(c.state, c.n);
     TaskAs<StageType56Task2>().results[StageType56Task2::kSlot7] = 1;  // slot 7 done
-    Window().currentCentre = Window().targetCentre.get();               // the centre reached
+    Window().currentCentre = Window().targetCentre.get();              // the centre reached
     CoolDown();
     const size_t before = Played().size();
     StepOnly<StageType56Task2>();
