@@ -278,6 +278,12 @@ TEST_F(Type09Test, WithoutTheFoeThePhaseWaitsAndTheCueFollowsItsCountdown) {
   EXPECT_EQ(Sounds().size(), 1u);
   EXPECT_EQ(Phase(), 0);
   EXPECT_EQ(S().eventTask, 0u);
+  // After event 2 (phase 1) its own countdown brings cue 995.
+  InPhase(1);
+  State().words[0] = 8;  // the phase then moves on
+  T9().cueCountdown = 1;
+  StageType09::AdvanceEvents(g(), stage_);
+  EXPECT_EQ(Sounds(), (std::vector<int32_t>{994, 995}));
 }
 
 TEST_F(Type09Test, AfterEvent2TheStageEndsOrMovesOnBeforeAnyColourOrDrop) {

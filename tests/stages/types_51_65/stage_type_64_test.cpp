@@ -378,6 +378,15 @@ TEST_F(Type64Test, TheWholeCeremonyToTheStageResult) {
   EXPECT_EQ(Requested(), StageType64Task1::kRest);
 }
 
+TEST_F(Type64Test, Step26LeavesStep27TenFramesOfCountdownBeforeTheFade) {
+  WithTask<StageType64Task1>(26);
+  for (auto& w : Task1().results) w = 1;
+  StepOnly<StageType64Task1>();
+  EXPECT_EQ((std::tuple{Requested(), N()}), (std::tuple{int16_t(27), 10}));
+  EXPECT_EQ(StepsIn<StageType64Task1>(27), 10);
+  EXPECT_EQ(Requested(), 28);
+}
+
 TEST_F(Type64Test, Step27WithSlot8EmptyStillStartsTheFade) {
   WithTask<StageType64Task1>(27);
   Block().tickCountdown = 1;
