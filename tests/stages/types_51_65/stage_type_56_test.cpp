@@ -450,6 +450,7 @@ TEST_F(Type56Test, Command18GathersUpToThreeEffectsAsBCountsTo192) {
 }
 
 TEST_F(Type56Test, Commands19And20StartTheDischargeAndDrawBoltsToSlot8) {
+  HearSoundEffects();
   const GuestAddr f = At(7, Fixed16(500));
   O(f).body.position[1] = Fixed16(-10);
   O(f).body.position[2] = Fixed16(20);
@@ -460,9 +461,9 @@ TEST_F(Type56Test, Commands19And20StartTheDischargeAndDrawBoltsToSlot8) {
   O(other).body.position[1] = Fixed16(-30);
   Command(8, 1);
   const std::vector<GuestAddr> before = Objects();
-  EXPECT_EQ(Again(7), 20);  // idle: action 67, slot 8's lift, the two bolts
-  EXPECT_EQ(A(8), 21);
-  EXPECT_EQ(B(7), 1);
+  EXPECT_EQ(Again(7), 20);  // idle: action 67, slot 8's lift, sound 552, the two bolts
+  EXPECT_EQ((std::tuple{A(8), B(7), Played().size()}), (std::tuple{21, 1, size_t(1)}));
+  EXPECT_EQ(Played()[0].id, 552);
   const std::vector<GuestAddr> bolts = Bolts(before);
   ASSERT_EQ(bolts.size(), 2u);
   for (GuestAddr b : bolts) {
@@ -480,6 +481,7 @@ TEST_F(Type56Test, Commands19And20StartTheDischargeAndDrawBoltsToSlot8) {
   O(f).actor.descriptor = 0;
   const std::vector<GuestAddr> before2 = Objects();
   EXPECT_EQ(Again(7), 20);
+  EXPECT_EQ(Played().size(), 1u);  // the sound came with the start only
   ASSERT_EQ(Bolts(before2).size(), 2u);
   EXPECT_EQ(int32_t(O(Bolts(before2)[0]).body.velocity[1]), Fixed16(-10));
   // Without the slot-8 fighter nothing is drawn; B still counts.
