@@ -753,12 +753,7 @@ TEST_F(IntermediateCommandsTest, TheCommandsSoundOnTheCallThatActs) {
         Case{37, 1, {539}}, Case{37, 2, {}}, Case{42, 1, {527, 1064}}, Case{42, 2, {}}}) {
     PlaceInSlot(3, 0);
     At(3, 0);
-    CoolDown();
-    const size_t before = Played().size();
-    Run(3, c.a, c.b);
-    const std::vector<int32_t> all = Sounds();
-    EXPECT_EQ(std::vector<int32_t>(all.begin() + ptrdiff_t(before), all.end()), c.sounds)
-        << c.a << " from B " << c.b;
+    EXPECT_EQ(SoundsHeardIn([&] { Run(3, c.a, c.b); }), c.sounds) << c.a << " from B " << c.b;
   }
 }
 

@@ -130,6 +130,16 @@ class StageTypeTest : public SlotFighterTest {
 
   // Every sound may start again at once (no cooldown left from an earlier request).
   void CoolDown() { std::memset(g().host(kSoundCooldownTable), 0, kSoundEffectIds); }
+  // The sound effects (by id, in order) that `act` plays, every cooldown cleared first.
+  template <typename Act>
+  std::vector<int32_t> SoundsHeardIn(Act act) {
+    CoolDown();
+    const size_t before = Played().size();
+    act();
+    std::vector<int32_t> ids;
+    for (size_t k = before; k < Played().size(); ++k) ids.push_back(Played()[k].id);
+    return ids;
+  }
 
   // The music heard at a stand-in cue: every level applied, in order (music_levels_), the image's
   // 1.0 and 0.0 and the level per pass (`step`) planted.

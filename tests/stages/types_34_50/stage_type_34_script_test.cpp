@@ -114,10 +114,7 @@ TEST_F(Type34ScriptTest, EachVariantTakesItsRouteAndTheOthersStayInState5) {
     State().scriptByte945 = 0;
     State().stageEvent = 1;
     InState(3);
-    const size_t heard = Sounds().size();
-    EXPECT_EQ(Trace(), c.trace);
-    const std::vector<int32_t> sounds = Sounds();
-    EXPECT_EQ(std::vector<int32_t>(sounds.begin() + ptrdiff_t(heard), sounds.end()), c.sounds);
+    EXPECT_EQ(SoundsHeardIn([&] { EXPECT_EQ(Trace(), c.trace); }), c.sounds);
     EXPECT_EQ((std::tuple{State().scriptByte945, State().stageEvent}),
               (std::tuple{c.result, c.event}));
   }

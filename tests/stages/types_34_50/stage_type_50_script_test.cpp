@@ -67,11 +67,7 @@ TEST_F(Type50ScriptTest, EachVariantTakesItsRouteAndTheOthersStayInState5) {
     View().scrollLeft = 0;
     View().scrollRight = 0;
     InState(0);
-    CoolDown();
-    const size_t heard = Sounds().size();
-    EXPECT_EQ(Trace(), c.trace);
-    const std::vector<int32_t> sounds = Sounds();
-    EXPECT_EQ(std::vector<int32_t>(sounds.begin() + ptrdiff_t(heard), sounds.end()), c.sounds);
+    EXPECT_EQ(SoundsHeardIn([&] { EXPECT_EQ(Trace(), c.trace); }), c.sounds);
     EXPECT_EQ((std::tuple{State().scriptByte945, State().stageEvent}),
               (std::tuple{c.result, c.event}));
     if (c.variant == 57) {

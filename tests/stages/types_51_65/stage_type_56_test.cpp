@@ -658,12 +658,8 @@ TEST_F(Type56Test, Event2Step4CheersByTheKindOfSlot1OrElseSlot2) {
     if (c.kind1 >= 0) O(At(1, 0)).body.kind = uint8_t(c.kind1);
     if (c.kind2 >= 0) O(At(2, 0)).body.kind = uint8_t(c.kind2);
     Enter<StageType56Task2>(4, 184);
-    CoolDown();
-    const size_t before = Played().size();
-    StepOnly<StageType56Task2>();
-    std::vector<int32_t> heard;
-    for (size_t k = before; k < Played().size(); ++k) heard.push_back(Played()[k].id);
-    EXPECT_EQ(heard, c.sounds) << c.kind1 << " " << c.kind2;
+    EXPECT_EQ(SoundsHeardIn([&] { StepOnly<StageType56Task2>(); }), c.sounds)
+        << c.kind1 << " " << c.kind2;
   }
   Enter<StageType56Task2>(4, 1);
   StepOnly<StageType56Task2>();
@@ -684,12 +680,8 @@ TEST_F(Type56Test, Event2StepsPlayTheirSoundsAsTheyPass) {
     Enter<StageType56Task2>(c.state, c.n);
     TaskAs<StageType56Task2>().results[StageType56Task2::kSlot7] = 1;  // slot 7 done
     Window().currentCentre = Window().targetCentre.get();              // the centre reached
-    CoolDown();
-    const size_t before = Played().size();
-    StepOnly<StageType56Task2>();
-    std::vector<int32_t> heard;
-    for (size_t k = before; k < Played().size(); ++k) heard.push_back(Played()[k].id);
-    EXPECT_EQ(heard, c.sounds) << c.state << " " << c.n;
+    EXPECT_EQ(SoundsHeardIn([&] { StepOnly<StageType56Task2>(); }), c.sounds)
+        << c.state << " " << c.n;
   }
 }
 
