@@ -199,9 +199,10 @@ TEST_F(Type43ScriptTest, Variants55And57TakeTheirRoutesAndOnly57Finishes) {
     std::vector<int16_t> trace;
     int8_t result;
     uint32_t finished;
+    std::vector<int32_t> sounds;  // the route's, in order
   } cases[] = {
-      {55, {4, 12, 13, 14, 20}, -1, 0},
-      {57, {4, 15, 16, 17, 18, 19, 21}, 0, 1},
+      {55, {4, 12, 13, 14, 20}, -1, 0, {545, 445}},
+      {57, {4, 15, 16, 17, 18, 19, 21}, 0, 1, {582, 550, 990, 545, 445}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(int(c.variant));
@@ -209,7 +210,7 @@ TEST_F(Type43ScriptTest, Variants55And57TakeTheirRoutesAndOnly57Finishes) {
     State().scriptByte945 = 0;
     State().stageEvent = 1;
     InState(4);
-    EXPECT_EQ(Trace(), c.trace);
+    EXPECT_EQ(SoundsHeardIn([&] { EXPECT_EQ(Trace(), c.trace); }), c.sounds);
     Step43();  // the final state taken
     EXPECT_EQ(State().scriptByte945, c.result);
     EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), Task(), StageTask::kSlotIsFinished), c.finished);
