@@ -742,6 +742,21 @@ TEST_F(IntermediateCommandsTest, Commands60And64MakeTheirFlashOnTheirFrame) {
   EXPECT_TRUE(MadeOf(before, EffectC38::kVTable).empty());
 }
 
+TEST_F(IntermediateCommandsTest, TheCommandsSoundOnTheCallThatActs) {
+  struct Case {
+    int32_t a, b;
+    std::vector<int32_t> sounds;
+  };
+  HearSoundEffects();
+  for (const Case& c :
+       {Case{19, 0, {1017}}, Case{20, 0, {1016}}, Case{31, 2, {541}}, Case{31, 0, {}},
+        Case{37, 1, {539}}, Case{37, 2, {}}, Case{42, 1, {527, 1064}}, Case{42, 2, {}}}) {
+    PlaceInSlot(3, 0);
+    At(3, 0);
+    EXPECT_EQ(SoundsHeardIn([&] { Run(3, c.a, c.b); }), c.sounds) << c.a << " from B " << c.b;
+  }
+}
+
 TEST_F(IntermediateCommandsTest, Command40PlaysItsSoundOncePerStage) {
   HearSoundEffects();
   const GuestAddr f = At(7, 0);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <tuple>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "tests/world/support/slot_fighter_fixture.h"
 #include "world/fighters/fighter.h"
 #include "world/objects/game_object.h"
+#include "world/objects/object_registry.h"
 
 namespace qf::test {
 
@@ -123,6 +125,19 @@ class StageTypeTest : public SlotFighterTest {
     }
     w.messageIds.last = uint32_t(w.messageIds.first);
     w.state.current = kMessageIdle;
+    return ids;
+  }
+
+  // Every sound may start again at once (no cooldown left from an earlier request).
+  void CoolDown() { std::memset(g().host(kSoundCooldownTable), 0, kSoundEffectIds); }
+  // The sound effects (by id, in order) that `act` plays, every cooldown cleared first.
+  template <typename Act>
+  std::vector<int32_t> SoundsHeardIn(Act act) {
+    CoolDown();
+    const size_t before = Played().size();
+    act();
+    std::vector<int32_t> ids;
+    for (size_t k = before; k < Played().size(); ++k) ids.push_back(Played()[k].id);
     return ids;
   }
 

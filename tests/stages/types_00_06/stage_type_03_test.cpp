@@ -540,6 +540,18 @@ TEST_F(Type03StageTest, Event6WaitsSixteenFramesOrNinetySixOnceAFarewellIsMade) 
   }
 }
 
+TEST_F(Type03StageTest, Event6SendsTheNewcomerOffWithSounds445Then543OnceTheWindowIsIdle) {
+  HearSoundEffects();
+  WithTask<StageType03Task6>(3);
+  MessageWindow::PushMessage(g(), rex::AddrOf(stage_, &Stage::messageWindow), 99);
+  Step();
+  EXPECT_EQ((std::tuple{Sounds().size(), Requested()}), (std::tuple{size_t(0), int16_t(3)}));
+  TakeMessages();
+  Step();
+  EXPECT_EQ((std::tuple{A(8), Sounds(), Requested()}),
+            (std::tuple{18, std::vector<int32_t>{445, 543}, int16_t(4)}));
+}
+
 // --- Events 5 and 7 -----------------------------------------------------------------------------
 
 TEST_F(Type03StageTest, Event5Counts64TicksOnlyOnceSlot7IsEmpty) {

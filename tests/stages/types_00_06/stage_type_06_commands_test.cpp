@@ -70,8 +70,6 @@ class Type06Test : public StageTypeTest {
     EXPECT_EQ(calls.size(), 1u);
     return calls.empty() ? SlotCall{} : calls[0];
   }
-  // Every sound may start again at once (no cooldown left from an earlier request).
-  void CoolDown() { std::memset(g().host(kSoundCooldownTable), 0, kSoundEffectIds); }
   void Busy() { MessageWindow::PushMessage(g(), rex::AddrOf(stage_, &Stage::messageWindow), 99); }
 };
 

@@ -335,6 +335,22 @@ TEST_F(Type06StageTest, EventTwoFadesTheMusicOutAndTheVisitorInWithOneRounding) 
   EXPECT_EQ(written[60], 1.0f);  // no write after the 60th
 }
 
+TEST_F(Type06StageTest, EventTwoBringsTheKind32VisitorOnWithSound266WhenItsCountRunsOut) {
+  HearSoundEffects();
+  auto& t = WithTask<StageType06Task2>(1);
+  Block().tickCountdown = 2;
+  Step<StageType06Task2>();
+  EXPECT_TRUE(spawned_.empty());
+  Step<StageType06Task2>();
+  ASSERT_EQ(spawned_.size(), 1u);
+  EXPECT_EQ((std::tuple{spawned_[0].kind, SlotFighter(g(), 8), Played().size()}),
+            (std::tuple{32u, spawned_[0].fighter, size_t(1)}));
+  EXPECT_EQ(Played()[0].id, 266);
+  EXPECT_EQ(
+      (std::tuple{A(0), A(1), A(2), int32_t(Block().tickCountdown), int32_t(t.fadeIn), Pending()}),
+      (std::tuple{13, 13, 13, 60, 60, int16_t(2)}));
+}
+
 TEST_F(Type06StageTest, EventTwoPicksTheLinesOfCharacterOneAndEndsWithTheWideArea) {
   struct Case {
     int8_t character;

@@ -278,6 +278,12 @@ TEST_F(Type09Test, WithoutTheFoeThePhaseWaitsAndTheCueFollowsItsCountdown) {
   EXPECT_EQ(Sounds().size(), 1u);
   EXPECT_EQ(Phase(), 0);
   EXPECT_EQ(S().eventTask, 0u);
+  // After event 2 (phase 1) its own countdown brings cue 995.
+  InPhase(1);
+  State().words[0] = 8;  // the phase then moves on
+  T9().cueCountdown = 1;
+  StageType09::AdvanceEvents(g(), stage_);
+  EXPECT_EQ(Sounds(), (std::vector<int32_t>{994, 995}));
 }
 
 TEST_F(Type09Test, AfterEvent2TheStageEndsOrMovesOnBeforeAnyColourOrDrop) {
@@ -521,6 +527,7 @@ TEST_F(Type09Test, Event2sJoinBranchStartsMusicTrack1OnceNobodyIsBusy) {
 }
 
 TEST_F(Type09Test, Event2sDropLandsBeforeThePartyFollowsAndTheTaskEndsWhenSlots7And8Empty) {
+  HearSoundEffects();
   WithTask<StageType09Task2>(6);
   Step();  // slot 9 empty: waits
   EXPECT_EQ(T().step.current, 6);
@@ -541,6 +548,12 @@ TEST_F(Type09Test, Event2sDropLandsBeforeThePartyFollowsAndTheTaskEndsWhenSlots7
   EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(724));
   EXPECT_EQ(B(10), Fixed16(884));
   EXPECT_EQ(A(11), 19);
+  EXPECT_TRUE(Sounds().empty());
+  // State 7: the view at its target sends slots 7 and 8 off (command 18) with sound 1018.
+  GoTo(7);
+  Window().currentCentre = Window().targetCentre;
+  Step();
+  EXPECT_EQ((std::tuple{A(7), A(8), Sounds()}), (std::tuple{18, 18, std::vector<int32_t>{1018}}));
   // State 8: ends (state 11, finished) once slots 7 and 8 hold nobody; +945 untouched.
   GoTo(8);
   Put(7);
@@ -571,6 +584,7 @@ TEST_F(Type09Test, Event2sOtherBranchEndsTheStageAfter96Passes) {
 // --- Event 3 ------------------------------------------------------------------------------------
 
 TEST_F(Type09Test, Event3WalksThePartyOutAndEndsTheStage32PassesLater) {
+  HearSoundEffects();
   WithTask<StageType09Task3>(0);
   Window().targetCentre = Fixed16(1000);
   Window().currentCentre = Fixed16(1000);
@@ -585,6 +599,7 @@ TEST_F(Type09Test, Event3WalksThePartyOutAndEndsTheStage32PassesLater) {
   }
   ASSERT_EQ(T().step.pending, 3);
   EXPECT_EQ(int32_t(Block().tickCountdown), 32);
+  EXPECT_EQ(Sounds(), std::vector<int32_t>{996});  // with the command 18 of state 2
   // The 32nd pass after the one that set the counter ends the stage, not one before.
   for (int pass = 1; pass < 32; ++pass) {
     Step();

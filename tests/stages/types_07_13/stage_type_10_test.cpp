@@ -225,9 +225,13 @@ TEST_F(Type10Test, Phase1WaitsForTheDefaultTaskTheScrollAndThePlayersDepth) {
 // --- Event 1 ------------------------------------------------------------------------------------
 
 TEST_F(Type10Test, Event1FadesDownFrom112To1ThenWalksUpToTheSlot7Fighter) {
+  HearSoundEffects();
   HearMusicLevels(kStep);
   const GuestAddr g7 = At(7, Fixed16(2000), Fixed16(96));
   WithTask<StageType10Task1>(0);
+  // The task's making starts sound 997 in its own cue slot.
+  EXPECT_EQ(Played(),
+            (std::vector<PlayedEffect>{{997, rex::AddrOf(Task(), &StageType10Task1::cue)}}));
   EXPECT_EQ(int32_t(Block().tickCountdown), 112);
   EXPECT_EQ(RunsIn(0), 112);
   EXPECT_EQ(music_levels_, MusicLevels(112, 1, kStep));

@@ -729,6 +729,16 @@ TEST_F(Type12Test, Event1FramesTheLeaderAndTheFirstFighterInState9) {
 
 // --- Events 2 and 3 ------------------------------------------------------------------------------
 
+TEST_F(Type12Test, Event2OpensTheRangeAndSendsTheSlot12FighterWithSound607) {
+  HearSoundEffects();
+  At(12, Fixed16(900));
+  WithTask<StageType12Task2>(0);
+  Window().targetCentre = Fixed16(700);
+  Step();
+  EXPECT_EQ((std::tuple{Requested(), A(12), B(12), B(21), int32_t(View().scrollRight), Sounds()}),
+            (std::tuple{int16_t(1), 15, 0, Fixed16(700), 0x70000000, std::vector<int32_t>{607}}));
+}
+
 TEST_F(Type12Test, Event2CountsThePlayersGaugesForItsReinforcements) {
   struct Case {
     int16_t one, two;

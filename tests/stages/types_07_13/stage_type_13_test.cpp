@@ -273,6 +273,7 @@ TEST_F(Type13Test, TheEventsPanTheWindowBy128) {
 // --- Event 2 -------------------------------------------------------------------------------------
 
 TEST_F(Type13Test, EventTwoCrossFadesFor112PassesAndReadsTheCountersTwice) {
+  HearSoundEffects();
   HearMusicLevels(1.0f / 128);
   At(1, 0);
   State().slotEntries[1] = 0;  // the player: with nobody busy the busy check answers 0
@@ -283,10 +284,12 @@ TEST_F(Type13Test, EventTwoCrossFadesFor112PassesAndReadsTheCountersTwice) {
   ASSERT_FALSE(spawned_.empty());
   EXPECT_EQ(spawned_.back().kind, 29u);
   EXPECT_EQ(SlotFighter(g(), 13), spawned_.back().fighter);
+  EXPECT_EQ(Sounds(), std::vector<int32_t>{1060});  // the cue on the active track
   EXPECT_EQ(RunsIn(3), 112);
   EXPECT_EQ(music_levels_, MusicLevels(112, 1, 1.0f / 128));
   EXPECT_EQ(A(13), 11);
-  Carried(1, 0);  // the branch reads S again
+  EXPECT_EQ(Sounds(), (std::vector<int32_t>{1060, 1021}));  // 1021 as slot 13 is sent
+  Carried(1, 0);                                            // the branch reads S again
   GoTo(5);
   Step();
   EXPECT_EQ(Requested(), 6);

@@ -292,6 +292,16 @@ TEST_F(Type24Test, Event2SetsTheLimitsAroundTheLastCentreWithThe128Floor) {
   }
 }
 
+TEST_F(Type24Test, Event3BringsItsGroupWithSound1015OnceNobodyIsBusy) {
+  HearSoundEffects();
+  View().edgeRight = Fixed16(2000);
+  WithTask<StageType24Task3>(1);
+  StepOnly<StageType24Task3>();
+  EXPECT_EQ(
+      (std::tuple{Spawns().size(), As({12, 13, 7}), Sounds(), Requested()}),
+      (std::tuple{3u, std::vector<int32_t>{18, 18, 18}, std::vector<int32_t>{1015}, int16_t(2)}));
+}
+
 TEST_F(Type24Test, Event3RampsTheNewcomerFusedFromCount127AndEndsWithItFull) {
   HearMusicLevels(kLevelStep);
   View().edgeRight = Fixed16(2000);

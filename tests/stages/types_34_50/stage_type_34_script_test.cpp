@@ -23,8 +23,8 @@ class Type34ScriptTest : public Type34Test {
     Block().tickCountdown = n;
   }
   void SlotGone(uint32_t result, bool gone) { T1().results[result] = gone ? -1 : int32_t(result); }
-  // Runs the script with the window taken idle, the banner done and slots 7 and 8 gone before
-  // each step; the states it passes through until it rests.
+  // Runs the script with the window taken idle, the banner done, slots 7 and 8 gone and no sound
+  // cooling down before each step; the states it passes through until it rests.
   std::vector<int16_t> Trace() {
     std::vector<int16_t> seen;
     for (int i = 0; i < 3000; ++i) {
@@ -35,6 +35,7 @@ class Type34ScriptTest : public Type34Test {
       S().banner.state.current = StageBanner::kIdle;
       SlotGone(StageType34Task1::kSlot7, true);
       SlotGone(StageType34Task1::kSlot8, true);
+      CoolDown();
       Step1();
     }
     return seen;
@@ -100,11 +101,12 @@ TEST_F(Type34ScriptTest, EachVariantTakesItsRouteAndTheOthersStayInState5) {
     std::vector<int16_t> trace;
     int8_t result;
     uint8_t event;
+    std::vector<int32_t> sounds;  // the route's, in order (582: the kind-25 entrance)
   } cases[] = {
-      {44, {3, 4, 5, 6, 7, 8, 9, 10, 11, 28}, -1, 1},
-      {46, {3, 4, 5, 12, 13, 14, 15, 16, 17, 18, 29}, 0, 0},
-      {47, {3, 4, 5, 19, 20, 21, 22, 23, 24, 29}, 0, 0},
-      {49, {3, 4, 5, 25, 26, 27, 28}, -1, 1},
+      {44, {3, 4, 5, 6, 7, 8, 9, 10, 11, 28}, -1, 1, {1001, 543, 445, 1001}},
+      {46, {3, 4, 5, 12, 13, 14, 15, 16, 17, 18, 29}, 0, 0, {1001, 580, 582}},
+      {47, {3, 4, 5, 19, 20, 21, 22, 23, 24, 29}, 0, 0, {1001, 580, 582, 543, 445}},
+      {49, {3, 4, 5, 25, 26, 27, 28}, -1, 1, {1001, 580, 543, 445}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(int(c.variant));
@@ -112,7 +114,7 @@ TEST_F(Type34ScriptTest, EachVariantTakesItsRouteAndTheOthersStayInState5) {
     State().scriptByte945 = 0;
     State().stageEvent = 1;
     InState(3);
-    EXPECT_EQ(Trace(), c.trace);
+    EXPECT_EQ(SoundsHeardIn([&] { EXPECT_EQ(Trace(), c.trace); }), c.sounds);
     EXPECT_EQ((std::tuple{State().scriptByte945, State().stageEvent}),
               (std::tuple{c.result, c.event}));
   }

@@ -257,6 +257,10 @@ TEST_F(Type40ScriptTest, Variant55BringsItsNewcomersOnAndSound1038PlaysOnceTenFr
   EXPECT_EQ(Bs({10, 11}), (std::vector<int32_t>{Fixed16(32), Fixed16(-32)}));
   EXPECT_EQ(As({10, 11}), (std::vector<int32_t>{11, 11}));
   EXPECT_EQ(Requested(), 15);
+  // State 15, slots 10 and 11 done: slot 7 to command 13, slot 9 to 19, and sound 591.
+  Step40();
+  EXPECT_EQ((std::tuple{As({7, 9, 10, 11}), Sounds().back(), Requested()}),
+            (std::tuple{std::vector<int32_t>{13, 19, 12, 12}, 591, int16_t(16)}));
 }
 
 }  // namespace

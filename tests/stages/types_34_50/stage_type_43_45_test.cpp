@@ -199,9 +199,10 @@ TEST_F(Type43ScriptTest, Variants55And57TakeTheirRoutesAndOnly57Finishes) {
     std::vector<int16_t> trace;
     int8_t result;
     uint32_t finished;
+    std::vector<int32_t> sounds;  // the route's, in order
   } cases[] = {
-      {55, {4, 12, 13, 14, 20}, -1, 0},
-      {57, {4, 15, 16, 17, 18, 19, 21}, 0, 1},
+      {55, {4, 12, 13, 14, 20}, -1, 0, {545, 445}},
+      {57, {4, 15, 16, 17, 18, 19, 21}, 0, 1, {582, 550, 990, 545, 445}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(int(c.variant));
@@ -209,7 +210,7 @@ TEST_F(Type43ScriptTest, Variants55And57TakeTheirRoutesAndOnly57Finishes) {
     State().scriptByte945 = 0;
     State().stageEvent = 1;
     InState(4);
-    EXPECT_EQ(Trace(), c.trace);
+    EXPECT_EQ(SoundsHeardIn([&] { EXPECT_EQ(Trace(), c.trace); }), c.sounds);
     Step43();  // the final state taken
     EXPECT_EQ(State().scriptByte945, c.result);
     EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), Task(), StageTask::kSlotIsFinished), c.finished);
@@ -232,7 +233,7 @@ TEST_F(Type43ScriptTest, Variant57FadesBothKind25FightersInAndPassesAnEmptySlotO
   EXPECT_EQ((std::tuple{spawns[1].slot, spawns[1].z}), (std::tuple{10u, Fixed16(192)}));
   EXPECT_EQ(Alpha(spawns[1].fighter), kClear);
   EXPECT_EQ(O(spawns[0].fighter).body.facing, 1);
-  EXPECT_EQ(N(), 64);
+  EXPECT_EQ((std::tuple{N(), Sounds()}), (std::tuple{64, std::vector<int32_t>{582}}));
   PlaceInSlot(10, 0);
   Step43();
   EXPECT_EQ(Alpha(spawns[0].fighter), OneRounding(64));
@@ -240,6 +241,7 @@ TEST_F(Type43ScriptTest, Variant57FadesBothKind25FightersInAndPassesAnEmptySlotO
   Step43();
   EXPECT_EQ((std::tuple{Alpha(spawns[0].fighter), A(7), B(7), A(9), A(10), Requested()}),
             (std::tuple{kFull, 9, View().scrollRight.get(), 12, 12, int16_t(17)}));
+  EXPECT_EQ(Sounds(), (std::vector<int32_t>{582, 550, 990}));
 }
 
 TEST_F(Type43ScriptTest, AnotherVariantStaysInState4AskingAgainEachTick) {

@@ -49,10 +49,15 @@ TEST_F(Type50ScriptTest, EachVariantTakesItsRouteAndTheOthersStayInState5) {
     std::vector<int16_t> trace;
     int8_t result;
     uint8_t event;
+    std::vector<int32_t> sounds;  // the route's, in order
   } cases[] = {
-      {57, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 24, 25, 26, 27}, -2, 1},
-      {59, {0, 1, 2, 3, 4, 5, 12, 13, 14, 15, 28}, 0, 0},
-      {61, {0, 1, 2, 3, 4, 5, 16, 17, 18, 19, 20, 21, 22, 23, 28}, 0, 0},
+      {57, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 24, 25, 26, 27}, -2, 1, {}},
+      {59, {0, 1, 2, 3, 4, 5, 12, 13, 14, 15, 28}, 0, 0, {1040}},
+      {61,
+       {0, 1, 2, 3, 4, 5, 16, 17, 18, 19, 20, 21, 22, 23, 28},
+       0,
+       0,
+       {253, 543, 545, 445, 1040}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(int(c.variant));
@@ -62,7 +67,7 @@ TEST_F(Type50ScriptTest, EachVariantTakesItsRouteAndTheOthersStayInState5) {
     View().scrollLeft = 0;
     View().scrollRight = 0;
     InState(0);
-    EXPECT_EQ(Trace(), c.trace);
+    EXPECT_EQ(SoundsHeardIn([&] { EXPECT_EQ(Trace(), c.trace); }), c.sounds);
     EXPECT_EQ((std::tuple{State().scriptByte945, State().stageEvent}),
               (std::tuple{c.result, c.event}));
     if (c.variant == 57) {

@@ -59,7 +59,6 @@ class Type56Test : public EventStageTest {
     }
   }
   void Events() { rex::CallVirtual<void>(g(), stage_, GamePlayScene::kSlotEarlyUpdate); }
-  void CoolDown() { std::memset(g().host(kSoundCooldownTable), 0, kSoundEffectIds); }
   int32_t Run(uint32_t slot, int32_t a, int32_t b = 0) {
     Command(slot, a, b);
     return Again(slot);
@@ -451,6 +450,7 @@ TEST_F(Type56Test, Command18GathersUpToThreeEffectsAsBCountsTo192) {
 }
 
 TEST_F(Type56Test, Commands19And20StartTheDischargeAndDrawBoltsToSlot8) {
+  HearSoundEffects();
   const GuestAddr f = At(7, Fixed16(500));
   O(f).body.position[1] = Fixed16(-10);
   O(f).body.position[2] = Fixed16(20);
@@ -461,9 +461,9 @@ TEST_F(Type56Test, Commands19And20StartTheDischargeAndDrawBoltsToSlot8) {
   O(other).body.position[1] = Fixed16(-30);
   Command(8, 1);
   const std::vector<GuestAddr> before = Objects();
-  EXPECT_EQ(Again(7), 20);  // idle: action 67, slot 8's lift, the two bolts
-  EXPECT_EQ(A(8), 21);
-  EXPECT_EQ(B(7), 1);
+  EXPECT_EQ(Again(7), 20);  // idle: action 67, slot 8's lift, sound 552, the two bolts
+  EXPECT_EQ((std::tuple{A(8), B(7), Played().size()}), (std::tuple{21, 1, size_t(1)}));
+  EXPECT_EQ(Played()[0].id, 552);
   const std::vector<GuestAddr> bolts = Bolts(before);
   ASSERT_EQ(bolts.size(), 2u);
   for (GuestAddr b : bolts) {
@@ -481,6 +481,7 @@ TEST_F(Type56Test, Commands19And20StartTheDischargeAndDrawBoltsToSlot8) {
   O(f).actor.descriptor = 0;
   const std::vector<GuestAddr> before2 = Objects();
   EXPECT_EQ(Again(7), 20);
+  EXPECT_EQ(Played().size(), 1u);  // the sound came with the start only
   ASSERT_EQ(Bolts(before2).size(), 2u);
   EXPECT_EQ(int32_t(O(Bolts(before2)[0]).body.velocity[1]), Fixed16(-10));
   // Without the slot-8 fighter nothing is drawn; B still counts.
@@ -657,18 +658,31 @@ TEST_F(Type56Test, Event2Step4CheersByTheKindOfSlot1OrElseSlot2) {
     if (c.kind1 >= 0) O(At(1, 0)).body.kind = uint8_t(c.kind1);
     if (c.kind2 >= 0) O(At(2, 0)).body.kind = uint8_t(c.kind2);
     Enter<StageType56Task2>(4, 184);
-    CoolDown();
-    const size_t before = Played().size();
-    StepOnly<StageType56Task2>();
-    std::vector<int32_t> heard;
-    for (size_t k = before; k < Played().size(); ++k) heard.push_back(Played()[k].id);
-    EXPECT_EQ(heard, c.sounds) << c.kind1 << " " << c.kind2;
+    EXPECT_EQ(SoundsHeardIn([&] { StepOnly<StageType56Task2>(); }), c.sounds)
+        << c.kind1 << " " << c.kind2;
   }
   Enter<StageType56Task2>(4, 1);
   StepOnly<StageType56Task2>();
   EXPECT_EQ(Requested(), 5);
   EXPECT_EQ(As({0, 1, 2, 7}), (std::vector<int32_t>{4, 4, 4, 4}));
   EXPECT_EQ(TakeMessages(), std::vector<uint32_t>{3});
+}
+
+TEST_F(Type56Test, Event2StepsPlayTheirSoundsAsTheyPass) {
+  struct Case {
+    int16_t state;
+    int32_t n;  // the wait counter on entry
+    std::vector<int32_t> sounds;
+  };
+  HearSoundEffects();
+  for (const Case& c : {Case{4, 128, {595}}, Case{4, 127, {}}, Case{7, 0, {609}},
+                        Case{10, 1, {610, 611}}, Case{12, 1, {603}}}) {
+    Enter<StageType56Task2>(c.state, c.n);
+    TaskAs<StageType56Task2>().results[StageType56Task2::kSlot7] = 1;  // slot 7 done
+    Window().currentCentre = Window().targetCentre.get();              // the centre reached
+    EXPECT_EQ(SoundsHeardIn([&] { StepOnly<StageType56Task2>(); }), c.sounds)
+        << c.state << " " << c.n;
+  }
 }
 
 TEST_F(Type56Test, Event2Step5SpawnsKind10AheadOfTheViewsRightEdge) {

@@ -572,6 +572,11 @@ TEST_F(Type62Test, Event2Step4CountsWhileSlot8GrowsAndAfterAnEarlyEndOfItsWait) 
   t.results[StageType62Task2::kSlot8] = 1;  // its reaction came early
   EXPECT_EQ(StepsIn<StageType62Task2>(4), 54);
   EXPECT_EQ(TakeMessages(), (std::vector<uint32_t>{8, 9}));
+  // Step 5, the window idle again: slot 7 turns away (command 5) with sound 543.
+  HearSoundEffects();
+  StepOnly<StageType62Task2>();
+  EXPECT_EQ((std::tuple{A(7), Sounds(), Requested()}),
+            (std::tuple{5, std::vector<int32_t>{543}, int16_t(6)}));
 }
 
 TEST_F(Type62Test, Event2SendsSlots0And7RunningAndClosesWithTheFade) {

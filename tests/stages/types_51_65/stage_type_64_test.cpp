@@ -342,6 +342,7 @@ TEST_F(Type64Test, Step16GoesOnAtOnceWhenIdleAndAfter384FramesWhenNot) {
 }
 
 TEST_F(Type64Test, TheWholeCeremonyToTheStageResult) {
+  HearSoundEffects();
   HearMusicLevels(kStep);
   image().F32(addr::kStageFadeLevelPerPass, 1.0f / 256);
   for (uint32_t slot : {0u, 1u, 2u, 3u, 4u, 5u}) Put(slot, slot == 1 ? 0 : -1);
@@ -368,9 +369,22 @@ TEST_F(Type64Test, TheWholeCeremonyToTheStageResult) {
             (std::tuple{-2, 1, std::vector<uint32_t>{55, 10}}));
   EXPECT_EQ(music_levels_.size(), 180u);
   EXPECT_EQ(music_levels_.front(), 180.0f / 256);
+  // The showers' start (step 1) and the closing (step 27).
+  std::vector<int32_t> sounds;
+  for (const PlayedEffect& p : Played()) sounds.push_back(p.id);
+  EXPECT_EQ(sounds, (std::vector<int32_t>{1186, 624}));
   // Resting: nothing more happens.
   StepOnly<StageType64Task1>();
   EXPECT_EQ(Requested(), StageType64Task1::kRest);
+}
+
+TEST_F(Type64Test, Step26LeavesStep27TenFramesOfCountdownBeforeTheFade) {
+  WithTask<StageType64Task1>(26);
+  for (auto& w : Task1().results) w = 1;
+  StepOnly<StageType64Task1>();
+  EXPECT_EQ((std::tuple{Requested(), N()}), (std::tuple{int16_t(27), 10}));
+  EXPECT_EQ(StepsIn<StageType64Task1>(27), 10);
+  EXPECT_EQ(Requested(), 28);
 }
 
 TEST_F(Type64Test, Step27WithSlot8EmptyStillStartsTheFade) {
