@@ -288,13 +288,13 @@ uint64_t DrawWatch::TexelDigest(GuestAddr texture) {
   Guest g = game_.g();
   const auto& t = g.ref<d3d::TextureRecord>(texture);
   const GuestAddr base = t.base;
-  const auto known = texels_.find({texture, base});
-  if (known != texels_.end()) return known->second;
+  const auto known = texels_.find(texture);
+  if (known != texels_.end() && known->second.first == base) return known->second.second;
   uint64_t h = kDigestStart;
   const uint32_t size = d3d::TextureLevelSize(t.format, t.width, t.height);
   // Level 0's texels (a texture of no size, or without texels, by its size alone).
   if (base != 0 && uint64_t(base) + size <= (uint64_t{1} << 32)) Mix(h, g.host(base), size);
-  texels_.emplace(std::pair{texture, base}, h);
+  texels_.insert_or_assign(texture, std::pair{base, h});
   return h;
 }
 
@@ -414,6 +414,9 @@ void DrawWatch::EndFrame(int frame, Draws& out) {
     listing_ = listed_.contains(frame) ? &out.listings[frame] : nullptr;
   }
   stretch_.lastFrame = frame;
+  // A texture's texels are digested again once the device has written it (made, described,
+  // loaded or resolved into it): the draws are digested as the frame leaves the texels.
+  for (GuestAddr texture : recording.texture_writes()) texels_.erase(texture);
   // Each draw belongs to the list whose marker the dispatch passed last before it.
   auto mark = marks_.begin();
   int group = kElsewhereGroup;
@@ -494,8 +497,6 @@ void DrawWatch::EndFrame(int frame, Draws& out) {
   freedThisFrame_ = 0;
   freedWhat_.clear();
   d3d::Recording().Clear();
-  // The texels may change between frames (a movie's, a picture loaded into its texture).
-  texels_.clear();
   if (frame - stretch_.firstFrame + 1 >= kDrawStretchFrames) EndStretch(out);
 }
 

@@ -127,7 +127,8 @@ class DrawWatch {
   rex::GuestAddr Marker(int list, bool end) const;
   static void AtMarker(rex::Guest g, rex::GuestAddr marker);
   void Digest(int frame, const d3d::DrawRecord& d, int group);
-  // A texture's texels and a shader's program, digested (the texels once a frame).
+  // A texture's texels and a shader's program, digested (the texels once, until the device
+  // writes the texture or its texels move).
   uint64_t TexelDigest(rex::GuestAddr texture);
   uint64_t ProgramDigest(rex::GuestAddr shader);
   void EndStretch(Draws& out);
@@ -137,7 +138,8 @@ class DrawWatch {
   int freedThisFrame_ = 0;
   std::string freedWhat_;
   std::unordered_map<rex::GuestAddr, std::string> names_;
-  std::map<std::pair<rex::GuestAddr, rex::GuestAddr>, uint64_t> texels_;
+  // Each texture's texels' digest, with the address they were digested at.
+  std::unordered_map<rex::GuestAddr, std::pair<rex::GuestAddr, uint64_t>> texels_;
   // Each sampler's texture at the last draw, and the draw (its place, its list) that found it
   // there first.
   std::array<rex::GuestAddr, d3d::kSamplerCount> boundTexture_{};

@@ -1,10 +1,16 @@
-// The draw check's tests: a freed drawable (an address the guest heap holds in no live block), and
-// where a draw puts what it draws.
+// The draw check's tests: a freed drawable (an address the guest heap holds in no live block),
+// where a draw puts what it draws, and a texture's texels digested again once the device writes it.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "platform/d3d/d3d_device.h"
+#include "platform/d3d/graphics_support.h"
+#include "platform/guest_string.h"
 #include "rex/guest_heap.h"
+#include "rex/ppc/guest.h"
 #include "tests/play/play_run_draws.h"
 
 namespace qf::test {
@@ -58,6 +64,81 @@ TEST(PlayRunDraws, ADrawOffTheScreenOrOfNoSizeIsOutOfPlace) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(PlacementOf(c.rect, 1280, 720), c.placement);
   }
+}
+
+// The digest of sampler 0's texels a listed call names ("textures 0: 8x8 1a2b3c4d; ...").
+std::string SamplerZeroTexels(const std::string& line) {
+  const size_t at = line.find("textures 0: ");
+  if (at == std::string::npos) return "none";
+  const size_t digest = line.find(' ', at + 12) + 1;
+  return line.substr(digest, 8);
+}
+
+// A texture kept over texels of its own, as a sprite's cell is a view of its file: its digest holds
+// from frame to frame until the device writes it (describes it anew, loads it, resolves into it),
+// and the frame of such a write digests the texels as that frame leaves them.
+TEST(PlayRunDraws, ATextureTheDeviceWritesIsDigestedAnew) {
+  PlayGame game;
+  rex::Guest g = game.g();
+  d3d::Reset();
+  rex::GuestAddr device = 0;
+  {
+    rex::GuestStackFrame frame(g, sizeof(d3d::DeviceParams) + 16);
+    const rex::GuestAddr params = frame.addr(), out = frame.addr(sizeof(d3d::DeviceParams));
+    ASSERT_EQ(d3d::Direct3D_CreateDevice(g, 0, 1, 0, 0, params, out), 0);
+    device = g.u32(out);
+  }
+  constexpr uint32_t kSide = 8, kBytes = 4 * kSide * kSide;
+  const rex::GuestAddr texels = game.heap().Alloc(kBytes);
+  const rex::GuestAddr texture = game.heap().Alloc(sizeof(d3d::TextureRecord));
+  const rex::GuestAddr vertices = game.heap().Alloc(4 * 8);
+  ASSERT_TRUE(texels != 0 && texture != 0 && vertices != 0);
+  for (uint32_t v = 0; v < 4; ++v) {
+    g.set_f32(vertices + 8 * v, float(16 * (v & 1)));
+    g.set_f32(vertices + 8 * v + 4, float(16 * (v >> 1)));
+  }
+  const auto write = [&](uint8_t fill) { GuestMemset(g.base, texels, fill, kBytes); };
+  const auto view = [&] {
+    d3d::DescribeTexture(g, kSide, kSide, 1, 0, d3d::kFormatLinearArgb8, 0, texture);
+    d3d::SetTextureBaseAddress(g, texture, texels);
+  };
+  const auto draw = [&] {
+    d3d::D3DDevice_SetTexture(g, device, 0, texture, d3d::SamplerPendingBit(0));
+    d3d::D3DDevice_DrawVerticesUP(g, device, d3d::kPrimRectList, 3, vertices, 8);
+  };
+  Draws out;
+  {
+    DrawWatch watch(game, {1});
+    write(1);
+    view();
+    draw();
+    watch.EndFrame(1, out);
+    draw();  // unchanged
+    watch.EndFrame(2, out);
+    write(2);  // the view made again over texels written anew, as over a file loaded again
+    view();
+    draw();
+    watch.EndFrame(3, out);
+    write(3);  // rendered into
+    d3d::D3DDevice_Resolve(g, device, 0, 0, texture, 0, 0, 0, 0, 0.0f, 0, 0);
+    draw();
+    watch.EndFrame(4, out);
+    write(4);  // written, and not by the device
+    draw();
+    watch.EndFrame(5, out);
+    watch.Finish(out);
+  }
+  game.heap().Free(vertices);
+  game.heap().Free(texture);
+  game.heap().Free(texels);
+  ASSERT_EQ(out.listings[1].size(), 5u);
+  std::vector<std::string> digests;
+  for (const std::string& line : out.listings[1]) digests.push_back(SamplerZeroTexels(line));
+  EXPECT_NE(digests[0], "none");
+  EXPECT_EQ(digests[1], digests[0]) << "an unwritten texture keeps its digest";
+  EXPECT_NE(digests[2], digests[1]) << "the view made again";
+  EXPECT_NE(digests[3], digests[2]) << "the resolve";
+  EXPECT_EQ(digests[4], digests[3]) << "texels the device did not write";
 }
 
 }  // namespace
