@@ -68,7 +68,6 @@ int32_t TextureLoader_CreateTextureFromImage(Guest g, GuestAddr device, GuestAdd
   GuestAddr texture = D3DDevice_CreateTexture(g, width, height, 1, 0, format);
   if (!texture) return kLoaderOutOfMemory;
   GuestMemmove(g.base, g.ref<TextureRecord>(texture).base, image + kDdsHeaderEnd, size);
-  NoteTextureWrite(texture);
   if (info) {
     auto& i = g.ref<TextureFileInfo>(info);
     i.width = width;

@@ -70,6 +70,16 @@ void Mix(uint64_t& h, const void* data, size_t size) {
 void Mix32(uint64_t& h, uint32_t v) {
   Mix(h, &v, sizeof v);
 }
+// Four float constants (sixteen big-endian words), each -0.0 taken as 0.0: no picture tells them
+// apart.
+void MixConstants(uint64_t& h, const uint8_t* words) {
+  uint8_t copy[64];
+  std::memcpy(copy, words, sizeof copy);
+  for (size_t w = 0; w < sizeof copy; w += 4) {
+    if (copy[w] == 0x80 && copy[w + 1] == 0 && copy[w + 2] == 0 && copy[w + 3] == 0) copy[w] = 0;
+  }
+  Mix(h, copy, sizeof copy);
+}
 std::string Hex32(uint64_t h) {
   char text[9];
   std::snprintf(text, sizeof text, "%08x", uint32_t(h ^ (h >> 32)));
@@ -287,15 +297,24 @@ void DrawWatch::AtDispatch() {
 uint64_t DrawWatch::TexelDigest(GuestAddr texture) {
   Guest g = game_.g();
   const auto& t = g.ref<d3d::TextureRecord>(texture);
-  const GuestAddr base = t.base;
+  const Texels now{t.base, d3d::TextureLevelSize(t.format, t.width, t.height),
+                   rex::GuestHeap::large_block_epoch()};
   const auto known = texels_.find(texture);
-  if (known != texels_.end() && known->second.first == base) return known->second.second;
-  uint64_t h = kDigestStart;
-  const uint32_t size = d3d::TextureLevelSize(t.format, t.width, t.height);
+  // A texture described anew over the same address and size keeps its texels' digest while nothing
+  // can have been made or loaded where they lie: no block of the heap's first-fit range (files,
+  // texels the device makes) allocated or freed since they were digested.
+  if (known != texels_.end() && known->second.base == now.base && known->second.size == now.size &&
+      (!known->second.described || known->second.epoch == now.epoch)) {
+    known->second.described = false;
+    return known->second.digest;
+  }
+  Texels& to = texels_.insert_or_assign(texture, now).first->second;
+  to.digest = kDigestStart;
   // Level 0's texels (a texture of no size, or without texels, by its size alone).
-  if (base != 0 && uint64_t(base) + size <= (uint64_t{1} << 32)) Mix(h, g.host(base), size);
-  texels_.insert_or_assign(texture, std::pair{base, h});
-  return h;
+  if (to.base != 0 && uint64_t(to.base) + to.size <= (uint64_t{1} << 32)) {
+    Mix(to.digest, g.host(to.base), to.size);
+  }
+  return to.digest;
 }
 
 uint64_t DrawWatch::ProgramDigest(GuestAddr shader) {
@@ -360,7 +379,7 @@ void DrawWatch::Digest(int frame, const d3d::DrawRecord& d, int group) {
     for (uint64_t mask = d.constant_pending[bank]; mask != 0; mask &= mask - 1) {
       const uint32_t first = 256 * bank + 4 * uint32_t(std::countl_zero(mask));
       Mix32(call, first);
-      if (d.constants.size() >= 16 * (first + 4)) Mix(call, &d.constants[16 * first], 64);
+      if (d.constants.size() >= 16 * (first + 4)) MixConstants(call, &d.constants[16 * first]);
       if (listing_) {
         for (uint32_t reg = first; reg < first + 4; ++reg) {
           const auto c = d.Constant(reg);
@@ -414,9 +433,13 @@ void DrawWatch::EndFrame(int frame, Draws& out) {
     listing_ = listed_.contains(frame) ? &out.listings[frame] : nullptr;
   }
   stretch_.lastFrame = frame;
-  // A texture's texels are digested again once the device has written it (made, described,
-  // loaded or resolved into it): the draws are digested as the frame leaves the texels.
-  for (GuestAddr texture : recording.texture_writes()) texels_.erase(texture);
+  // A texture the frame described (made, loaded, or a view made again) may hold other texels:
+  // the draws are digested as the frame leaves them.
+  for (GuestAddr texture : recording.described_textures()) {
+    if (const auto known = texels_.find(texture); known != texels_.end()) {
+      known->second.described = true;
+    }
+  }
   // Each draw belongs to the list whose marker the dispatch passed last before it.
   auto mark = marks_.begin();
   int group = kElsewhereGroup;

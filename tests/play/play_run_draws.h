@@ -127,8 +127,8 @@ class DrawWatch {
   rex::GuestAddr Marker(int list, bool end) const;
   static void AtMarker(rex::Guest g, rex::GuestAddr marker);
   void Digest(int frame, const d3d::DrawRecord& d, int group);
-  // A texture's texels and a shader's program, digested (the texels once, until the device
-  // writes the texture or its texels move).
+  // A texture's texels and a shader's program, digested (the texels once, until the texture is
+  // described anew where they may have changed: made, loaded, a view made again).
   uint64_t TexelDigest(rex::GuestAddr texture);
   uint64_t ProgramDigest(rex::GuestAddr shader);
   void EndStretch(Draws& out);
@@ -138,8 +138,16 @@ class DrawWatch {
   int freedThisFrame_ = 0;
   std::string freedWhat_;
   std::unordered_map<rex::GuestAddr, std::string> names_;
-  // Each texture's texels' digest, with the address they were digested at.
-  std::unordered_map<rex::GuestAddr, std::pair<rex::GuestAddr, uint64_t>> texels_;
+  // Each texture's texels' digest, with the address and the size they were digested at, the
+  // heap's large-block epoch then, and whether the texture has been described anew since.
+  struct Texels {
+    rex::GuestAddr base = 0;
+    uint32_t size = 0;
+    uint64_t epoch = 0;
+    bool described = false;
+    uint64_t digest = 0;
+  };
+  std::unordered_map<rex::GuestAddr, Texels> texels_;
   // Each sampler's texture at the last draw, and the draw (its place, its list) that found it
   // there first.
   std::array<rex::GuestAddr, d3d::kSamplerCount> boundTexture_{};

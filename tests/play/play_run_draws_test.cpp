@@ -74,12 +74,13 @@ std::string SamplerZeroTexels(const std::string& line) {
   return line.substr(digest, 8);
 }
 
-// A texture kept over texels of its own, as a sprite's cell is a view of its file: its digest holds
-// from frame to frame until the device writes it (describes it anew, loads it, resolves into it),
-// and the frame of such a write digests the texels as that frame leaves them.
-TEST(PlayRunDraws, ATextureTheDeviceWritesIsDigestedAnew) {
+// A texture's digest holds from frame to frame until it is described anew where its texels may have
+// changed: a texture the device makes where a released one was, over the same texels' address, and
+// a view made again over a file loaded where the one before it lay, are digested anew.
+TEST(PlayRunDraws, ATextureWrittenAnewIsDigestedAnew) {
   PlayGame game;
   rex::Guest g = game.g();
+  rex::GuestHeap& heap = game.heap();
   d3d::Reset();
   rex::GuestAddr device = 0;
   {
@@ -88,57 +89,69 @@ TEST(PlayRunDraws, ATextureTheDeviceWritesIsDigestedAnew) {
     ASSERT_EQ(d3d::Direct3D_CreateDevice(g, 0, 1, 0, 0, params, out), 0);
     device = g.u32(out);
   }
-  constexpr uint32_t kSide = 8, kBytes = 4 * kSide * kSide;
-  const rex::GuestAddr texels = game.heap().Alloc(kBytes);
-  const rex::GuestAddr texture = game.heap().Alloc(sizeof(d3d::TextureRecord));
-  const rex::GuestAddr vertices = game.heap().Alloc(4 * 8);
-  ASSERT_TRUE(texels != 0 && texture != 0 && vertices != 0);
-  for (uint32_t v = 0; v < 4; ++v) {
+  const rex::GuestAddr vertices = heap.Alloc(3 * 8);
+  const rex::GuestAddr view = heap.Alloc(sizeof(d3d::TextureRecord));
+  ASSERT_TRUE(vertices != 0 && view != 0);
+  for (uint32_t v = 0; v < 3; ++v) {
     g.set_f32(vertices + 8 * v, float(16 * (v & 1)));
     g.set_f32(vertices + 8 * v + 4, float(16 * (v >> 1)));
   }
-  const auto write = [&](uint8_t fill) { GuestMemset(g.base, texels, fill, kBytes); };
-  const auto view = [&] {
-    d3d::DescribeTexture(g, kSide, kSide, 1, 0, d3d::kFormatLinearArgb8, 0, texture);
-    d3d::SetTextureBaseAddress(g, texture, texels);
-  };
-  const auto draw = [&] {
+  const auto draw = [&](rex::GuestAddr texture) {
     d3d::D3DDevice_SetTexture(g, device, 0, texture, d3d::SamplerPendingBit(0));
     d3d::D3DDevice_DrawVerticesUP(g, device, d3d::kPrimRectList, 3, vertices, 8);
   };
+  const auto fill = [&](rex::GuestAddr texture, uint8_t value) {
+    const auto& t = g.ref<d3d::TextureRecord>(texture);
+    GuestMemset(g.base, t.base, value, d3d::TextureLevelSize(t.format, t.width, t.height));
+  };
+  constexpr uint32_t kSide = 16, kFileBytes = 4 * kSide * kSide;
   Draws out;
   {
     DrawWatch watch(game, {1});
-    write(1);
-    view();
-    draw();
+    const rex::GuestAddr made = d3d::D3DDevice_CreateTexture(g, 8, 8, 1, 0, d3d::kFormatArgb8);
+    ASSERT_NE(made, 0u);
+    const rex::GuestAddr made_texels = g.ref<d3d::TextureRecord>(made).base;
+    fill(made, 1);
+    draw(made);
     watch.EndFrame(1, out);
-    draw();  // unchanged
+    draw(made);
     watch.EndFrame(2, out);
-    write(2);  // the view made again over texels written anew, as over a file loaded again
-    view();
-    draw();
+    d3d::D3DResource_Release(g, made);
+    const rex::GuestAddr again = d3d::D3DDevice_CreateTexture(g, 8, 8, 1, 0, d3d::kFormatArgb8);
+    ASSERT_EQ(again, made) << "made where the released one was";
+    ASSERT_EQ(g.ref<d3d::TextureRecord>(again).base, made_texels);
+    fill(again, 2);
+    draw(again);
     watch.EndFrame(3, out);
-    write(3);  // rendered into
-    d3d::D3DDevice_Resolve(g, device, 0, 0, texture, 0, 0, 0, 0, 0.0f, 0, 0);
-    draw();
+    d3d::D3DResource_Release(g, again);
+
+    const rex::GuestAddr file = heap.Alloc(kFileBytes);
+    ASSERT_NE(file, 0u);
+    GuestMemset(g.base, file, 3, kFileBytes);
+    d3d::DescribeTexture(g, kSide, kSide, 1, 0, d3d::kFormatLinearArgb8, 0, view);
+    d3d::SetTextureBaseAddress(g, view, file);
+    draw(view);
     watch.EndFrame(4, out);
-    write(4);  // written, and not by the device
-    draw();
+    heap.Free(file);
+    const rex::GuestAddr reloaded = heap.Alloc(kFileBytes);
+    ASSERT_EQ(reloaded, file) << "loaded where the file before it lay";
+    GuestMemset(g.base, reloaded, 4, kFileBytes);
+    d3d::DescribeTexture(g, kSide, kSide, 1, 0, d3d::kFormatLinearArgb8, 0, view);
+    d3d::SetTextureBaseAddress(g, view, reloaded);
+    draw(view);
     watch.EndFrame(5, out);
     watch.Finish(out);
+    heap.Free(reloaded);
   }
-  game.heap().Free(vertices);
-  game.heap().Free(texture);
-  game.heap().Free(texels);
+  heap.Free(view);
+  heap.Free(vertices);
   ASSERT_EQ(out.listings[1].size(), 5u);
   std::vector<std::string> digests;
   for (const std::string& line : out.listings[1]) digests.push_back(SamplerZeroTexels(line));
   EXPECT_NE(digests[0], "none");
-  EXPECT_EQ(digests[1], digests[0]) << "an unwritten texture keeps its digest";
-  EXPECT_NE(digests[2], digests[1]) << "the view made again";
-  EXPECT_NE(digests[3], digests[2]) << "the resolve";
-  EXPECT_EQ(digests[4], digests[3]) << "texels the device did not write";
+  EXPECT_EQ(digests[1], digests[0]) << "a texture nothing wrote";
+  EXPECT_NE(digests[2], digests[1]) << "a texture made again where the released one was";
+  EXPECT_NE(digests[4], digests[3]) << "a view made again over a file loaded where one lay";
 }
 
 }  // namespace
