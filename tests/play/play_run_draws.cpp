@@ -85,6 +85,12 @@ std::string Hex32(uint64_t h) {
   std::snprintf(text, sizeof text, "%08x", uint32_t(h ^ (h >> 32)));
   return text;
 }
+std::string Hex16(uint64_t h) {
+  h ^= h >> 32;
+  char text[5];
+  std::snprintf(text, sizeof text, "%04x", uint32_t((h ^ (h >> 16)) & 0xffff));
+  return text;
+}
 std::string Number(float f) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", double(f));
@@ -136,9 +142,40 @@ std::string DrawStretch::Figure() const {
   std::string out;
   for (const auto& [group, g] : groups) {
     if (!out.empty()) out += "; ";
-    out += DrawGroupName(group) + " " + std::to_string(g.calls) + " calls " + Hex32(g.digest);
+    out += DrawGroupName(group) + " " + std::to_string(g.calls) + " calls " + Hex32(g.digest) +
+           ", any order " + Hex32(g.anyOrder) + ", by place";
+    for (uint64_t place : g.places) out += " " + Hex16(place);
   }
   return out.empty() ? "none" : out;
+}
+
+std::map<std::string, HeldDrawGroup> HeldDrawGroups(std::string_view figure) {
+  std::map<std::string, HeldDrawGroup> out;
+  constexpr std::string_view kAnyOrder = ", any order ", kByPlace = ", by place";
+  while (!figure.empty() && figure != "none") {
+    const size_t end = figure.find("; ");
+    std::string_view part = figure.substr(0, end);
+    figure = end == std::string_view::npos ? std::string_view() : figure.substr(end + 2);
+    // The list's name ends before its count, the word before " calls ".
+    const size_t calls = part.find(" calls ");
+    const size_t name_end = calls == std::string_view::npos ? calls : part.rfind(' ', calls - 1);
+    if (name_end == std::string_view::npos) continue;
+    HeldDrawGroup& g = out[std::string(part.substr(0, name_end))];
+    part = part.substr(name_end + 1);
+    const size_t any = part.find(kAnyOrder), by = part.find(kByPlace);
+    g.calls = std::string(part.substr(0, std::min(any, by)));
+    if (any != std::string_view::npos) {
+      g.anyOrder = std::string(part.substr(any + kAnyOrder.size(), by - any - kAnyOrder.size()));
+    }
+    if (by == std::string_view::npos) continue;
+    for (std::string_view rest = part.substr(by + kByPlace.size()); !rest.empty();) {
+      rest.remove_prefix(1);
+      const size_t space = rest.find(' ');
+      g.places.emplace_back(rest.substr(0, space));
+      rest = space == std::string_view::npos ? std::string_view() : rest.substr(space);
+    }
+  }
+  return out;
 }
 
 std::string DrawStretch::Name() const {
@@ -390,6 +427,11 @@ void DrawWatch::Digest(int frame, const d3d::DrawRecord& d, int group) {
     }
   }
   Mix(to.digest, &call, sizeof call);
+  to.anyOrder += call;
+  const uint32_t place = placeInFrame_[size_t(group)]++;
+  if (to.places.size() <= place) to.places.resize(place + 1, kDigestStart);
+  Mix32(to.places[place], uint32_t(frame - stretch_.firstFrame));
+  Mix(to.places[place], &call, sizeof call);
   if (!listing_) return;
   std::string vertices;
   for (uint32_t v = 0;
@@ -442,6 +484,7 @@ void DrawWatch::EndFrame(int frame, Draws& out) {
   }
   // Each draw belongs to the list whose marker the dispatch passed last before it.
   auto mark = marks_.begin();
+  placeInFrame_.fill(0);
   int group = kElsewhereGroup;
   for (size_t k = 0; k < draws.size(); ++k) {
     for (; mark != marks_.end() && mark->first <= k; ++mark) group = mark->second;

@@ -38,21 +38,35 @@ struct DrawPlace {
 // The draw calls of a stretch of frames, by where they were made: how many, and a digest of what
 // each drew (its primitive, its vertices as drawn, the textures bound by size, format and texels,
 // the render states, the shaders and the float constants written since the draw before, the colours
-// among them), in the order drawn.
+// among them), in the order drawn; the same calls' digest in any order; and for each place a call
+// holds among its list's calls of a frame (its first, its second, ...), a digest of the calls in
+// that place, frame by frame, so that a record names the place that changed.
 struct DrawStretch {
   int firstFrame = 0, lastFrame = 0;
   struct Group {
     int calls = 0;
-    uint64_t digest = 0;
+    uint64_t digest = 0, anyOrder = 0;
+    std::vector<uint64_t> places;
     bool operator==(const Group&) const = default;
   };
   std::map<int, Group> groups;
-  // The record's line: "layer 3 12 calls 1a2b3c4d; layer 11 40 calls 9a8b7c6d" ("none").
+  // The record's line: "layer 3 12 calls 1a2b3c4d, any order 5e6f7a8b, by place 9c0d 1e2f; ..."
+  // ("none").
   std::string Figure() const;
   // The record's figure name: "draws of frames 61-120".
   std::string Name() const;
   bool operator==(const DrawStretch&) const = default;
 };
+
+// A list's part of a stretch's figure as a record holds it: "12 calls 1a2b3c4d", the digest in any
+// order, and the digests by place.
+struct HeldDrawGroup {
+  std::string calls, anyOrder;
+  std::vector<std::string> places;
+  bool operator==(const HeldDrawGroup&) const = default;
+};
+// A stretch's figure by list ("layer 11", "first pass"); none for "none".
+std::map<std::string, HeldDrawGroup> HeldDrawGroups(std::string_view figure);
 
 // A rectangle of screen space a draw covers (the bounds of its vertices), in the render target
 // of `width` by `height`: wholly outside the target (an edge counts as inside), else empty (no
@@ -160,6 +174,8 @@ class DrawWatch {
   rex::GuestAddr markers_ = 0;
   std::vector<std::pair<size_t, int>> marks_;
   DrawStretch stretch_;
+  // The calls of the frame so far in each list: the place of its next call.
+  std::array<uint32_t, kElsewhereGroup + 1> placeInFrame_{};
   std::set<int> listed_;
   std::vector<std::string>* listing_ = nullptr;
   static inline DrawWatch* current_ = nullptr;
