@@ -35,6 +35,8 @@ constexpr uint32_t kLargestObject = 1u << 20;
 constexpr float kScreenWidth = 1280, kScreenHeight = 720;
 // The bytes of a GPU program a shader is known by: its header and first instructions.
 constexpr uint32_t kProgramHead = 32;
+// A sampler binding a draw keeps from another list's draw, digested as such.
+constexpr uint32_t kKeptBinding = 0x4b000000;
 
 // A half-open range of guest memory.
 struct Range {
@@ -85,10 +87,11 @@ std::string Hex32(uint64_t h) {
   std::snprintf(text, sizeof text, "%08x", uint32_t(h ^ (h >> 32)));
   return text;
 }
-std::string Hex16(uint64_t h) {
-  h ^= h >> 32;
-  char text[5];
-  std::snprintf(text, sizeof text, "%04x", uint32_t((h ^ (h >> 16)) & 0xffff));
+// A place's digests: its first call's in two hexadecimal digits, all its calls' in three.
+std::string PlaceDigits(uint64_t first, uint64_t all) {
+  const auto fold = [](uint64_t h) { return uint32_t(h ^ (h >> 21) ^ (h >> 42)); };
+  char text[6];
+  std::snprintf(text, sizeof text, "%02x%03x", fold(first) & 0xff, fold(all) & 0xfff);
   return text;
 }
 std::string Number(float f) {
@@ -144,7 +147,9 @@ std::string DrawStretch::Figure() const {
     if (!out.empty()) out += "; ";
     out += DrawGroupName(group) + " " + std::to_string(g.calls) + " calls " + Hex32(g.digest) +
            ", any order " + Hex32(g.anyOrder) + ", by place";
-    for (uint64_t place : g.places) out += " " + Hex16(place);
+    for (size_t p = 0; p < g.places.size(); ++p) {
+      out += " " + PlaceDigits(g.firstInPlace[p], g.places[p]);
+    }
   }
   return out.empty() ? "none" : out;
 }
@@ -381,21 +386,32 @@ void DrawWatch::Digest(int frame, const d3d::DrawRecord& d, int group) {
     const d3d::SamplerSnapshot& s = d.samplers[i];
     // Who bound the sampler's texture: the first draw that found it there (the device keeps a
     // binding until a draw's states change it, whichever list drew, from frame to frame).
+    bool keptFromAnotherList = false;
     if (s.texture != boundTexture_[i]) {
       boundTexture_[i] = s.texture;
       boundBy_[i] = {frame, group, to.calls};
-    } else if (listing_ && s.texture != 0 && boundBy_[i].group != group) {
-      kept += " sampler " + std::to_string(i) + " as " + boundBy_[i].Name() + " left it;";
+    } else if (s.texture != 0 && boundBy_[i].group != group) {
+      keptFromAnotherList = true;
+      if (listing_) {
+        kept += " sampler " + std::to_string(i) + " as " + boundBy_[i].Name() + " left it;";
+      }
     }
     if (s.texture == 0) continue;
     // A texture by what it is, not where the heap put it: its size, format and texels.
     const auto& t = g.ref<d3d::TextureRecord>(s.texture);
     const uint64_t texels = TexelDigest(s.texture);
-    for (uint32_t v : {i, t.width.get(), t.height.get(), t.format.get(), s.mag_filter, s.min_filter,
-                       s.mip_filter, s.address_u, s.address_v}) {
-      Mix32(call, v);
+    if (keptFromAnotherList) {
+      // Kept from another list's draw, whose digest holds the texture: this call holds that its
+      // list binds nothing there, so that an earlier list drawn in another order moves no later
+      // list's picture.
+      Mix32(call, kKeptBinding | i);
+    } else {
+      for (uint32_t v : {i, t.width.get(), t.height.get(), t.format.get(), s.mag_filter,
+                         s.min_filter, s.mip_filter, s.address_u, s.address_v}) {
+        Mix32(call, v);
+      }
+      Mix(call, &texels, sizeof texels);
     }
-    Mix(call, &texels, sizeof texels);
     if (listing_) {
       textures += " " + std::to_string(i) + ": " + std::to_string(t.width.get()) + "x" +
                   std::to_string(t.height.get()) + " " + Hex32(texels);
@@ -429,7 +445,10 @@ void DrawWatch::Digest(int frame, const d3d::DrawRecord& d, int group) {
   Mix(to.digest, &call, sizeof call);
   to.anyOrder += call;
   const uint32_t place = placeInFrame_[size_t(group)]++;
-  if (to.places.size() <= place) to.places.resize(place + 1, kDigestStart);
+  if (to.places.size() <= place) {
+    to.places.resize(place + 1, kDigestStart);
+    to.firstInPlace.resize(place + 1, call);
+  }
   Mix32(to.places[place], uint32_t(frame - stretch_.firstFrame));
   Mix(to.places[place], &call, sizeof call);
   if (!listing_) return;

@@ -39,19 +39,21 @@ struct DrawPlace {
 // each drew (its primitive, its vertices as drawn, the textures bound by size, format and texels,
 // the render states, the shaders and the float constants written since the draw before, the colours
 // among them), in the order drawn; the same calls' digest in any order; and for each place a call
-// holds among its list's calls of a frame (its first, its second, ...), a digest of the calls in
-// that place, frame by frame, so that a record names the place that changed.
+// holds among its list's calls of a frame (its first, its second, ...), a digest of the first call
+// in that place and one of all of them, frame by frame, so that a record names the place that
+// changed, and whether its first call did.
 struct DrawStretch {
   int firstFrame = 0, lastFrame = 0;
   struct Group {
     int calls = 0;
     uint64_t digest = 0, anyOrder = 0;
-    std::vector<uint64_t> places;
+    std::vector<uint64_t> firstInPlace, places;
     bool operator==(const Group&) const = default;
   };
   std::map<int, Group> groups;
-  // The record's line: "layer 3 12 calls 1a2b3c4d, any order 5e6f7a8b, by place 9c0d 1e2f; ..."
-  // ("none").
+  // The record's line: "layer 3 12 calls 1a2b3c4d, any order 5e6f7a8b, by place 9c0d1 e2f3a; ..."
+  // ("none"), each place's first call's digest in two hexadecimal digits and all of its calls' in
+  // three.
   std::string Figure() const;
   // The record's figure name: "draws of frames 61-120".
   std::string Name() const;
@@ -59,7 +61,7 @@ struct DrawStretch {
 };
 
 // A list's part of a stretch's figure as a record holds it: "12 calls 1a2b3c4d", the digest in any
-// order, and the digests by place.
+// order, and the digests by place (the first call's two digits, then all calls' three).
 struct HeldDrawGroup {
   std::string calls, anyOrder;
   std::vector<std::string> places;

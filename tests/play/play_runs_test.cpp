@@ -961,8 +961,10 @@ int FrameOfCall(std::string_view line) {
 // For each stretch whose draws differ from the record: where (the lists whose calls differ, with
 // both figures, in the order the frames drew them: the lists the run draws by their first call,
 // then those only the record holds; a list that holds the same calls in another order says so),
-// the first call whose own line differs (by the record's digests by place: in the first list
-// drawn, the first call in a place whose digest differs), and the file listing every call of the
+// the first call whose own line differs (by the record's digests by place: the first call drawn
+// of those that are the first in a place whose first call differs; else the first call of the
+// first place drawn whose calls differ, as the record tells that a later call in it differs but not
+// which), and the file listing every call of the
 // stretch, written into `folder`. Where `record_listings` holds the listing of the same stretch
 // from the tree that wrote the record, the report names the first call that differs from it, with
 // the record's tree's line.
@@ -994,19 +996,25 @@ std::vector<std::string> MovedDrawReports(std::string_view row, const PlayRecord
     for (const auto& [group, figure] : before) {
       if (std::find(order.begin(), order.end(), group) == order.end()) order.push_back(group);
     }
+    // The first call in a differing place of each list: a place whose first call differs names
+    // that call, the first of them drawn; else the first call of the first such place drawn (the
+    // record tells that a later call in that place differs, not which).
     std::string where;
-    size_t first = lines.size();
+    size_t first = lines.size(), firstChanged = lines.size();
     for (const std::string& group : order) {
       const auto was = before.find(group), is = now.find(group);
       if (was != before.end() && is != now.end() && was->second == is->second) continue;
       where += (where.empty() ? "" : "; ") + group + " (the record holds " +
                (was == before.end() ? "none" : was->second.calls) + ", the run shows " +
                (is == now.end() ? "none" : is->second.calls) + ")";
+      const auto firstIn = [&](size_t place, size_t& at) {
+        for (size_t k = 0; k < at; ++k) {
+          if (placed[k].first == group && placed[k].second == place) at = k;
+        }
+      };
       if (was == before.end() || is == now.end()) {
         // A list only one of them draws: the run's first call of it.
-        for (size_t k = 0; k < std::min(first, lines.size()); ++k) {
-          if (placed[k].first == group) first = k;
-        }
+        firstIn(0, firstChanged);
         continue;
       }
       const HeldDrawGroup &a = was->second, &b = is->second;
@@ -1014,15 +1022,14 @@ std::vector<std::string> MovedDrawReports(std::string_view row, const PlayRecord
           a.calls.substr(0, a.calls.find(' ')) == b.calls.substr(0, b.calls.find(' '))) {
         where += ", the same calls in another order";
       }
-      size_t place = 0;
-      while (place < a.places.size() && place < b.places.size() &&
-             a.places[place] == b.places[place]) {
-        ++place;
-      }
-      for (size_t k = 0; k < first; ++k) {
-        if (placed[k].first == group && placed[k].second == place) first = k;
+      for (size_t place = 0; place < std::max(a.places.size(), b.places.size()); ++place) {
+        const std::string x = place < a.places.size() ? a.places[place] : "";
+        const std::string y = place < b.places.size() ? b.places[place] : "";
+        if (x != y) firstIn(place, x.substr(0, 2) != y.substr(0, 2) ? firstChanged : first);
       }
     }
+    const bool changed = firstChanged < lines.size();
+    if (changed) first = firstChanged;
     const std::string path = WriteDrawListing(folder, row, s, lines);
     std::string report = std::string(row) + ": the " + s.Name() + " differ from the record in " +
                          (where.empty() ? "their order" : where) + "; ";
@@ -1035,7 +1042,8 @@ std::vector<std::string> MovedDrawReports(std::string_view row, const PlayRecord
       report += "the first call that differs: " + (k < lines.size() ? lines[k] : "none") +
                 "; the record's tree drew " + (k < then.size() ? then[k] : std::string("none"));
     } else {
-      report += "the first call whose own line differs: " +
+      report += std::string(changed ? "the first call whose own line differs: "
+                                    : "the first call of the first place whose calls differ: ") +
                 (first < lines.size()
                      ? lines[first] + " (call " + std::to_string(placed[first].second + 1) +
                            " of " + placed[first].first + " in its frame)"
@@ -2930,9 +2938,9 @@ TEST(PlayRunChecks, AStretchWhoseDrawsMovedNamesWhereAndTheCallThatChanged) {
   DrawStretch& s = run.stretches.emplace_back();
   s.firstFrame = 61;
   s.lastFrame = 120;
-  s.groups = {{8, {2, 0x1234, 0x50, {0x1, 0x2}}},
-              {13, {2, 0x99, 0x60, {0x3, 0x4}}},
-              {kFirstPassGroup, {1, 0x77, 0x77, {0x77}}}};
+  s.groups = {{8, {2, 0x1234, 0x50, {0x1, 0x2}, {0x1, 0x2}}},
+              {13, {2, 0x99, 0x60, {0x3, 0x4}, {0x3, 0x4}}},
+              {kFirstPassGroup, {1, 0x77, 0x77, {0x77}, {0x77}}}};
   run.listings[61] = {"frame 61, first pass, call 1: primitive 8; digest 1",
                       "frame 61, layer 8, call 1: primitive 8; digest 2",
                       "frame 61, layer 8, call 2: primitive 8; digest 3",
@@ -2942,9 +2950,9 @@ TEST(PlayRunChecks, AStretchWhoseDrawsMovedNamesWhereAndTheCallThatChanged) {
   // The record's tree drew layer 8's second call otherwise, layer 13's two calls the other way
   // round, and layer 14.
   DrawStretch then = s;
-  then.groups[8] = {2, 0x1111, 0x51, {0x1, 0x9}};
-  then.groups[13] = {2, 0x98, 0x60, {0x4, 0x3}};
-  then.groups[14] = {3, 0x5, 0x5, {0x5}};
+  then.groups[8] = {2, 0x1111, 0x51, {0x1, 0x9}, {0x1, 0x9}};
+  then.groups[13] = {2, 0x98, 0x60, {0x4, 0x3}, {0x4, 0x3}};
+  then.groups[14] = {3, 0x5, 0x5, {0x5}, {0x5}};
   const PlayRecord recorded{{s.Name(), then.Figure()}};
   EXPECT_EQ(MovedDrawStretches(recorded, {{s.Name(), s.Figure()}}), std::set<int>{61});
   EXPECT_TRUE(MovedDrawStretches(recorded, recorded).empty());
@@ -2964,13 +2972,21 @@ TEST(PlayRunChecks, AStretchWhoseDrawsMovedNamesWhereAndTheCallThatChanged) {
   std::string lines;
   for (const std::string& line : run.listings[61]) lines += line + "\n";
   EXPECT_EQ(TempDir::Read(listing), lines);
-  // With layer 8 as the record holds it, layer 13's first call, in the place of the record's
-  // second.
-  then.groups[8] = s.groups[8];
+  // Layer 8's second place with its first call as the record holds it, a later call of it not:
+  // layer 13's first call, which differs, though drawn later; and without layer 13's, the first
+  // call of layer 8's second place.
+  then.groups[8].firstInPlace = s.groups[8].firstInPlace;
   EXPECT_THAT(MovedDrawReports("Row", {{s.Name(), then.Figure()}}, run, folder.path()),
               testing::ElementsAre(testing::HasSubstr(
-                  "another order; layer 14 (the record holds 3 calls 00000005, the run shows "
-                  "none); the first call whose own line differs: frame 61, layer 13, call 1: ")));
+                  "; the first call whose own line differs: frame 61, layer 13, call 1: ")));
+  then.groups.erase(13);
+  then.groups.erase(14);
+  then.groups.emplace(13, s.groups[13]);
+  EXPECT_THAT(MovedDrawReports("Row", {{s.Name(), then.Figure()}}, run, folder.path()),
+              testing::ElementsAre(testing::HasSubstr(
+                  "in layer 8 (the record holds 2 calls 00001111, the run shows 2 calls "
+                  "00001234); the first call of the first place whose calls differ: frame 61, "
+                  "layer 8, call 2: ")));
 
   // With the listing of the tree that wrote the record, the first call that differs from it.
   const TempDir record_tree;
