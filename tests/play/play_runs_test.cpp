@@ -597,15 +597,16 @@ std::vector<PadHold> Holds(std::initializer_list<std::vector<PadHold>> parts) {
 // view tracking writes every frame; an edge counts as inside). Fighters walk in from beyond the
 // view's edges and scripts pan the view away from them for a while, but a row whose view shows
 // none of them in most such frames draws nobody: the view is held where its fighters are not (a
-// stage that sets no scroll limits). And the frames with fighters in play in which the view's edges
-// moved since the frame before: a view that no longer follows its fighters moves in fewer frames
-// than its record holds (survival's arena and some stages hold their view still).
+// stage that sets no scroll limits). And the frames with fighters in play in which the view's middle
+// (between its edges) moved since the frame before: a view that no longer follows its fighters
+// moves in fewer frames than its record holds, however it zooms (survival's arena and some stages
+// hold their view still).
 struct InView {
   int inPlay = 0;
   int showingNobody = 0;
   int viewMoved = 0;
-  // The view's edges at the frame before, once a frame has been seen.
-  std::optional<std::pair<int32_t, int32_t>> edges;
+  // Twice the view's middle at the frame before, once a frame has been seen.
+  std::optional<int64_t> middle;
   bool operator==(const InView&) const = default;
 };
 void CountWhatTheViewShows(Guest g, InView& out) {
@@ -617,11 +618,11 @@ void CountWhatTheViewShows(Guest g, InView& out) {
     }
   }
   const PlayWork& work = g.ref<PlayWork>(GetPlayWork(g));
-  const std::pair<int32_t, int32_t> edges{work.edgeLeft, work.edgeRight};
+  const int64_t middle = int64_t(work.edgeLeft) + work.edgeRight;
   out.inPlay += in_play;
   out.showingNobody += in_play && !shown;
-  out.viewMoved += in_play && out.edges && *out.edges != edges;
-  out.edges = edges;
+  out.viewMoved += in_play && out.middle && *out.middle != middle;
+  out.middle = middle;
 }
 // More than three quarters of the frames with fighters in play showing none of them fail a row.
 std::vector<std::string> InViewFaults(const InView& v) {
@@ -873,7 +874,7 @@ PlayRecord RecordOf(const Outcome& out) {
   add("effect frames undrawn", d.effectFramesUndrawn);
   add("frames with fighters in play", out.inView.inPlay);
   add("frames showing none of the fighters", out.inView.showingNobody);
-  add("frames the view moves with fighters in play", out.inView.viewMoved);
+  add("frames the view's middle moves with fighters in play", out.inView.viewMoved);
   for (const auto& [what, n] : out.sounds.requests) add(Sounds::Figure(what.first, what.second), n);
   if (out.sounds.otherNames > 0) add("sound requests by other names", out.sounds.otherNames);
   for (const auto& [name, slot] : out.emptySlots) {
