@@ -125,21 +125,20 @@ TEST(PlayRunDraws, ATextureWrittenAnewIsDigestedAnew) {
     watch.EndFrame(3, out);
     d3d::D3DResource_Release(g, again);
 
-    const rex::GuestAddr file = heap.Alloc(kFileBytes);
-    ASSERT_NE(file, 0u);
-    GuestMemset(g.base, file, 3, kFileBytes);
-    d3d::DescribeTexture(g, kSide, kSide, 1, 0, d3d::kFormatLinearArgb8, 0, view);
-    d3d::SetTextureBaseAddress(g, view, file);
-    draw(view);
-    watch.EndFrame(4, out);
+    // A file of texels loaded into a block of its own, the view made over it and drawn.
+    const auto drawFile = [&](uint8_t value, int frame) {
+      const rex::GuestAddr file = heap.Alloc(kFileBytes);
+      GuestMemset(g.base, file, value, kFileBytes);
+      d3d::DescribeTexture(g, kSide, kSide, 1, 0, d3d::kFormatLinearArgb8, 0, view);
+      d3d::SetTextureBaseAddress(g, view, file);
+      draw(view);
+      watch.EndFrame(frame, out);
+      return file;
+    };
+    const rex::GuestAddr file = drawFile(3, 4);
     heap.Free(file);
-    const rex::GuestAddr reloaded = heap.Alloc(kFileBytes);
+    const rex::GuestAddr reloaded = drawFile(4, 5);
     ASSERT_EQ(reloaded, file) << "loaded where the file before it lay";
-    GuestMemset(g.base, reloaded, 4, kFileBytes);
-    d3d::DescribeTexture(g, kSide, kSide, 1, 0, d3d::kFormatLinearArgb8, 0, view);
-    d3d::SetTextureBaseAddress(g, view, reloaded);
-    draw(view);
-    watch.EndFrame(5, out);
     watch.Finish(out);
     heap.Free(reloaded);
   }

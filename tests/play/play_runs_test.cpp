@@ -597,10 +597,10 @@ std::vector<PadHold> Holds(std::initializer_list<std::vector<PadHold>> parts) {
 // view tracking writes every frame; an edge counts as inside). Fighters walk in from beyond the
 // view's edges and scripts pan the view away from them for a while, but a row whose view shows
 // none of them in most such frames draws nobody: the view is held where its fighters are not (a
-// stage that sets no scroll limits). And the frames with fighters in play in which the view's middle
-// (between its edges) moved since the frame before: a view that no longer follows its fighters
-// moves in fewer frames than its record holds, however it zooms (survival's arena and some stages
-// hold their view still).
+// stage that sets no scroll limits). And the frames with fighters in play in which the view's
+// middle (between its edges) moved since the frame before: a view that no longer follows its
+// fighters moves in fewer frames than its record holds, however it zooms (survival's arena and some
+// stages hold their view still).
 struct InView {
   int inPlay = 0;
   int showingNobody = 0;
