@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/play-draws.sh ROW FIRST-FRAME [COMMIT] — lists every draw call of a play row's stretch
 # (its 60 frames from FIRST-FRAME) from the tree of the commit that last wrote the row's record (or
-# COMMIT's) and from this tree, each in its ci build, and names the first call that differs.
+# COMMIT's) and from this tree, in the preset of this tree's build, and names the first call that
+# differs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 case "${1:-}" in
@@ -31,6 +32,19 @@ if [ -z "$commit" ]; then
   exit 1
 fi
 jobs=${PLAY_DRAWS_JOBS:-6}
+# The preset of this tree's existing build (the set-up builds the default one; PLAY_DRAWS_PRESET
+# names another): both trees build in it, so that the compiler cache holds what this tree's build
+# compiled and the record's tree compiles only the files that differ.
+preset=${PLAY_DRAWS_PRESET:-}
+if [ -z "$preset" ]; then
+  for p in default ci; do
+    if [ -f "build/$p/CMakeCache.txt" ]; then
+      preset=$p
+      break
+    fi
+  done
+  preset=${preset:-default}
+fi
 out=$PWD/build/play-draws/$row.frames-$first
 # The record's tree: that commit's files in a folder of their own (no worktree is registered),
 # kept with their build for the next comparison.
@@ -44,16 +58,23 @@ rm -rf "$out"
 mkdir -p "$out/record" "$out/now"
 filter="Rows/PlayRuns.*/$row"
 
-echo "play-draws.sh: the record's tree, ${commit:0:12}"
-(cd "$then_tree" && cmake --preset ci >/dev/null && cmake --build --preset ci -j "$jobs" --target play_runs >/dev/null)
+# Configures a tree's build in the preset once, then builds its play runs.
+build_play_runs() {
+  if [ ! -f "$1/build/$preset/CMakeCache.txt" ]; then
+    (cd "$1" && cmake --preset "$preset" >/dev/null)
+  fi
+  (cd "$1" && cmake --build --preset "$preset" -j "$jobs" --target play_runs >/dev/null)
+}
+
+echo "play-draws.sh: the record's tree, ${commit:0:12} (the $preset preset)"
+build_play_runs "$then_tree"
 QF_PLAY_LIST_FRAMES=$first QF_PLAY_LISTINGS=$out/record \
-  "$then_tree/build/ci/tests/play/play_runs" --gtest_filter="$filter" >"$out/record.log" 2>&1 || true
+  "$then_tree/build/$preset/tests/play/play_runs" --gtest_filter="$filter" >"$out/record.log" 2>&1 || true
 
 echo "play-draws.sh: this tree"
-cmake --preset ci >/dev/null
-cmake --build --preset ci -j "$jobs" --target play_runs >/dev/null
+build_play_runs "$PWD"
 QF_PLAY_LIST_FRAMES=$first QF_PLAY_LISTINGS=$out/now QF_PLAY_RECORD_LISTINGS=$out/record \
-  build/ci/tests/play/play_runs --gtest_filter="$filter" >"$out/now.log" 2>&1 || true
+  "build/$preset/tests/play/play_runs" --gtest_filter="$filter" >"$out/now.log" 2>&1 || true
 
 then_listing=$(ls "$out"/record/"$row".frames-"$first"-*.txt 2>/dev/null | head -n 1 || true)
 now_listing=$(ls "$out"/now/"$row".frames-"$first"-*.txt 2>/dev/null | head -n 1 || true)

@@ -416,6 +416,7 @@ void D3DDevice_Clear(Guest g, GuestAddr device, uint32_t rect_count, GuestAddr r
 void D3DDevice_Resolve(Guest g, GuestAddr device, uint32_t flags, GuestAddr source_rect,
                        GuestAddr dest, GuestAddr dest_point, uint32_t level, uint32_t slice,
                        GuestAddr clear_colour, float z, uint32_t stencil, GuestAddr params) {
+  // The stand-in renders nothing: the destination's texels stay as they were.
   Record("D3DDevice_Resolve", device, flags, source_rect, dest, dest_point, level, slice,
          clear_colour, Bits(z), stencil, params);
 }
@@ -613,6 +614,7 @@ size_t Recorder::Count(std::string_view name) const {
 void Recorder::Clear() {
   calls_.clear();
   draws_.clear();
+  described_textures_.clear();
 }
 Call& Recorder::Add(const char* name, std::initializer_list<uint64_t> args) {
   Call c{name, S().presents, uint8_t(std::min<size_t>(args.size(), 12)), {}, -1};
@@ -625,6 +627,15 @@ DrawRecord& Recorder::AddDraw(Call& call) {
   r.call = uint32_t(&call - calls_.data());
   r.frame = call.frame;
   return r;
+}
+
+void Recorder::AddDescribedTexture(GuestAddr texture) {
+  described_textures_.push_back(texture);
+}
+
+void NoteTextureDescribed(GuestAddr texture) {
+  if (g_recording) [[unlikely]]
+    S().recorder.AddDescribedTexture(texture);
 }
 
 void StartRecording() {

@@ -26,6 +26,9 @@
 //                      samplers 0..15 (filters, address modes, texture), colour target 0,
 //                      depth-stencil surface, declaration, shaders, the 512 float constants
 //                      (Constant(reg)) and the pending masks as the draw found them
+//   rec.described_textures()  the textures described since the last Clear (made, loaded, or
+//                      given a size, a format or their texels' address anew), in order: what a
+//                      reader learnt of a texture's texels holds until then
 //   rec.Clear()        forget what was recorded (the device itself is untouched)
 //   d3d::StopRecording();
 //   State that is always kept, recording or not: d3d::RenderState(rs), d3d::BoundTexture(i),
@@ -484,6 +487,7 @@ class Recorder {
  public:
   const std::vector<Call>& calls() const { return calls_; }
   const std::vector<DrawRecord>& draws() const { return draws_; }
+  const std::vector<GuestAddr>& described_textures() const { return described_textures_; }
   std::vector<std::string> Names() const;
   std::vector<Call> Named(std::string_view name) const;
   size_t Count(std::string_view name) const;
@@ -492,16 +496,21 @@ class Recorder {
   // Used by the device.
   Call& Add(const char* name, std::initializer_list<uint64_t> args);
   DrawRecord& AddDraw(Call& call);
+  void AddDescribedTexture(GuestAddr texture);
 
  private:
   std::vector<Call> calls_;
   std::vector<DrawRecord> draws_;
+  std::vector<GuestAddr> described_textures_;
 };
 
 void StartRecording();
 void StopRecording();
 bool IsRecording();
 Recorder& Recording();
+// Notes, while recording, that `texture` was described (made, loaded, or given its size, format or
+// texels' address).
+void NoteTextureDescribed(GuestAddr texture);
 
 // Forgets the device, every resource it created, its state and the recording (recording stays
 // on or off as it was).

@@ -62,16 +62,19 @@ void DescribeTexture(Guest g, uint32_t width, uint32_t height, uint32_t levels, 
   t.height = height;
   t.levels = levels ? levels : 1;
   t.pitch = pitch ? pitch : TextureRowPitch(format, width);
+  NoteTextureDescribed(texture);
 }
 
 void SetTextureBaseAddress(Guest g, GuestAddr texture, GuestAddr data) {
   g.ref<TextureRecord>(texture).base = data;
+  NoteTextureDescribed(texture);
 }
 
 void InitTextureDescriptor(Guest g, GuestAddr texture, GuestAddr base, GuestAddr mip_base) {
   auto& t = g.ref<TextureRecord>(texture);
   t.base = t.base + base;
   t.mip_base = t.mip_base + mip_base;
+  NoteTextureDescribed(texture);
 }
 
 void DescribeSurface(Guest g, uint32_t width, uint32_t height, uint32_t format,

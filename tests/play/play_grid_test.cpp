@@ -540,6 +540,11 @@ TEST(PlayGridChecks, AListingThatDoesNotHoldFails) {
   const Exception both[] = {{5, "planted"}, {10, "planted"}};
   EXPECT_EQ(Faults(kind5_and_10, fought, {.keeping = both}),
             std::vector<std::string>{"blows land, but both kinds keep their distance"});
+  // A single blow whose dealer is neither fighter fails the pairing, whatever its listings excuse.
+  Seen one_unclaimed = fought;
+  one_unclaimed.count.unclaimed = 1;
+  EXPECT_EQ(Faults(kind5_and_10, one_unclaimed),
+            std::vector<std::string>{"1 blows land whose dealer is neither fighter"});
   const Exception ten[] = {{10, "planted"}};
   EXPECT_EQ(Faults(kind5_and_10, fought, {.striking = ten}),
             std::vector<std::string>{"kind 10 in slot 1 lands blows, but is listed as striking "

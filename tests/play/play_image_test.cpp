@@ -25,6 +25,8 @@
 #include "core/scenes/scene.h"
 #include "core/sound/sound_globals.h"
 #include "core/sprites/sprite_object_a.h"
+#include "core/sprites/sprite_object_b.h"
+#include "core/sprites/sprite_object_c.h"
 #include "core/system/platform_services.h"
 #include "core/text/font_table.h"
 #include "core/text/text_object.h"
@@ -1105,6 +1107,13 @@ TEST(PlayImage, TheBuiltRoutinesOfTheClassesAnswerTheirSlots) {
                   DeleteDisplayEffectAt388Address},
            Placed{b13, GameObject::kSlotDraw, EffectB13::DrawAddress},
            Placed{c39, GameObject::kSlotDraw, DrawScaledSpriteAt388Address},
+           // Each sprite class's per-frame preparation is its own vertex update.
+           Placed{SpriteObjectA::kVTable, SpriteObjectA::kSlotPrepareDraw,
+                  SpriteObjectA::UpdateVerticesAddress},
+           Placed{SpriteObjectB::kVTable, SpriteObjectA::kSlotPrepareDraw,
+                  SpriteObjectB::UpdateVerticesAddress},
+           Placed{SpriteObjectC::kVTable, SpriteObjectA::kSlotPrepareDraw,
+                  SpriteObjectC::UpdateVerticesAddress},
            Placed{Scene9::kVTable, Scene::kSlotTransitionHook, Scene9::DrawAddress},
            Placed{Scene10::kVTable, Scene::kSlotTransitionHook, Scene10::DrawAddress},
        }) {

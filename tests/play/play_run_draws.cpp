@@ -35,6 +35,8 @@ constexpr uint32_t kLargestObject = 1u << 20;
 constexpr float kScreenWidth = 1280, kScreenHeight = 720;
 // The bytes of a GPU program a shader is known by: its header and first instructions.
 constexpr uint32_t kProgramHead = 32;
+// A sampler binding a draw keeps from another list's draw, digested as such.
+constexpr uint32_t kKeptBinding = 0x4b000000;
 
 // A half-open range of guest memory.
 struct Range {
@@ -70,9 +72,26 @@ void Mix(uint64_t& h, const void* data, size_t size) {
 void Mix32(uint64_t& h, uint32_t v) {
   Mix(h, &v, sizeof v);
 }
+// Four float constants (sixteen big-endian words), each -0.0 taken as 0.0: no picture tells them
+// apart.
+void MixConstants(uint64_t& h, const uint8_t* words) {
+  uint8_t copy[64];
+  std::memcpy(copy, words, sizeof copy);
+  for (size_t w = 0; w < sizeof copy; w += 4) {
+    if (copy[w] == 0x80 && copy[w + 1] == 0 && copy[w + 2] == 0 && copy[w + 3] == 0) copy[w] = 0;
+  }
+  Mix(h, copy, sizeof copy);
+}
 std::string Hex32(uint64_t h) {
   char text[9];
   std::snprintf(text, sizeof text, "%08x", uint32_t(h ^ (h >> 32)));
+  return text;
+}
+// A place's digests: its first call's in two hexadecimal digits, all its calls' in three.
+std::string PlaceDigits(uint64_t first, uint64_t all) {
+  const auto fold = [](uint64_t h) { return uint32_t(h ^ (h >> 21) ^ (h >> 42)); };
+  char text[6];
+  std::snprintf(text, sizeof text, "%02x%03x", fold(first) & 0xff, fold(all) & 0xfff);
   return text;
 }
 std::string Number(float f) {
@@ -126,9 +145,42 @@ std::string DrawStretch::Figure() const {
   std::string out;
   for (const auto& [group, g] : groups) {
     if (!out.empty()) out += "; ";
-    out += DrawGroupName(group) + " " + std::to_string(g.calls) + " calls " + Hex32(g.digest);
+    out += DrawGroupName(group) + " " + std::to_string(g.calls) + " calls " + Hex32(g.digest) +
+           ", any order " + Hex32(g.anyOrder) + ", by place";
+    for (size_t p = 0; p < g.places.size(); ++p) {
+      out += " " + PlaceDigits(g.firstInPlace[p], g.places[p]);
+    }
   }
   return out.empty() ? "none" : out;
+}
+
+std::map<std::string, HeldDrawGroup> HeldDrawGroups(std::string_view figure) {
+  std::map<std::string, HeldDrawGroup> out;
+  constexpr std::string_view kAnyOrder = ", any order ", kByPlace = ", by place";
+  while (!figure.empty() && figure != "none") {
+    const size_t end = figure.find("; ");
+    std::string_view part = figure.substr(0, end);
+    figure = end == std::string_view::npos ? std::string_view() : figure.substr(end + 2);
+    // The list's name ends before its count, the word before " calls ".
+    const size_t calls = part.find(" calls ");
+    const size_t name_end = calls == std::string_view::npos ? calls : part.rfind(' ', calls - 1);
+    if (name_end == std::string_view::npos) continue;
+    HeldDrawGroup& g = out[std::string(part.substr(0, name_end))];
+    part = part.substr(name_end + 1);
+    const size_t any = part.find(kAnyOrder), by = part.find(kByPlace);
+    g.calls = std::string(part.substr(0, std::min(any, by)));
+    if (any != std::string_view::npos) {
+      g.anyOrder = std::string(part.substr(any + kAnyOrder.size(), by - any - kAnyOrder.size()));
+    }
+    if (by == std::string_view::npos) continue;
+    for (std::string_view rest = part.substr(by + kByPlace.size()); !rest.empty();) {
+      rest.remove_prefix(1);
+      const size_t space = rest.find(' ');
+      g.places.emplace_back(rest.substr(0, space));
+      rest = space == std::string_view::npos ? std::string_view() : rest.substr(space);
+    }
+  }
+  return out;
 }
 
 std::string DrawStretch::Name() const {
@@ -287,15 +339,24 @@ void DrawWatch::AtDispatch() {
 uint64_t DrawWatch::TexelDigest(GuestAddr texture) {
   Guest g = game_.g();
   const auto& t = g.ref<d3d::TextureRecord>(texture);
-  const GuestAddr base = t.base;
-  const auto known = texels_.find({texture, base});
-  if (known != texels_.end()) return known->second;
-  uint64_t h = kDigestStart;
-  const uint32_t size = d3d::TextureLevelSize(t.format, t.width, t.height);
+  const Texels now{t.base, d3d::TextureLevelSize(t.format, t.width, t.height),
+                   rex::GuestHeap::large_block_epoch()};
+  const auto known = texels_.find(texture);
+  // A texture described anew over the same address and size keeps its texels' digest while nothing
+  // can have been made or loaded where they lie: no block of the heap's first-fit range (files,
+  // texels the device makes) allocated or freed since they were digested.
+  if (known != texels_.end() && known->second.base == now.base && known->second.size == now.size &&
+      (!known->second.described || known->second.epoch == now.epoch)) {
+    known->second.described = false;
+    return known->second.digest;
+  }
+  Texels& to = texels_.insert_or_assign(texture, now).first->second;
+  to.digest = kDigestStart;
   // Level 0's texels (a texture of no size, or without texels, by its size alone).
-  if (base != 0 && uint64_t(base) + size <= (uint64_t{1} << 32)) Mix(h, g.host(base), size);
-  texels_.emplace(std::pair{texture, base}, h);
-  return h;
+  if (to.base != 0 && uint64_t(to.base) + to.size <= (uint64_t{1} << 32)) {
+    Mix(to.digest, g.host(to.base), to.size);
+  }
+  return to.digest;
 }
 
 uint64_t DrawWatch::ProgramDigest(GuestAddr shader) {
@@ -325,21 +386,32 @@ void DrawWatch::Digest(int frame, const d3d::DrawRecord& d, int group) {
     const d3d::SamplerSnapshot& s = d.samplers[i];
     // Who bound the sampler's texture: the first draw that found it there (the device keeps a
     // binding until a draw's states change it, whichever list drew, from frame to frame).
+    bool keptFromAnotherList = false;
     if (s.texture != boundTexture_[i]) {
       boundTexture_[i] = s.texture;
       boundBy_[i] = {frame, group, to.calls};
-    } else if (listing_ && s.texture != 0 && boundBy_[i].group != group) {
-      kept += " sampler " + std::to_string(i) + " as " + boundBy_[i].Name() + " left it;";
+    } else if (s.texture != 0 && boundBy_[i].group != group) {
+      keptFromAnotherList = true;
+      if (listing_) {
+        kept += " sampler " + std::to_string(i) + " as " + boundBy_[i].Name() + " left it;";
+      }
     }
     if (s.texture == 0) continue;
     // A texture by what it is, not where the heap put it: its size, format and texels.
     const auto& t = g.ref<d3d::TextureRecord>(s.texture);
     const uint64_t texels = TexelDigest(s.texture);
-    for (uint32_t v : {i, t.width.get(), t.height.get(), t.format.get(), s.mag_filter, s.min_filter,
-                       s.mip_filter, s.address_u, s.address_v}) {
-      Mix32(call, v);
+    if (keptFromAnotherList) {
+      // Kept from another list's draw, whose digest holds the texture: this call holds that its
+      // list binds nothing there, so that an earlier list drawn in another order moves no later
+      // list's picture.
+      Mix32(call, kKeptBinding | i);
+    } else {
+      for (uint32_t v : {i, t.width.get(), t.height.get(), t.format.get(), s.mag_filter,
+                         s.min_filter, s.mip_filter, s.address_u, s.address_v}) {
+        Mix32(call, v);
+      }
+      Mix(call, &texels, sizeof texels);
     }
-    Mix(call, &texels, sizeof texels);
     if (listing_) {
       textures += " " + std::to_string(i) + ": " + std::to_string(t.width.get()) + "x" +
                   std::to_string(t.height.get()) + " " + Hex32(texels);
@@ -360,7 +432,7 @@ void DrawWatch::Digest(int frame, const d3d::DrawRecord& d, int group) {
     for (uint64_t mask = d.constant_pending[bank]; mask != 0; mask &= mask - 1) {
       const uint32_t first = 256 * bank + 4 * uint32_t(std::countl_zero(mask));
       Mix32(call, first);
-      if (d.constants.size() >= 16 * (first + 4)) Mix(call, &d.constants[16 * first], 64);
+      if (d.constants.size() >= 16 * (first + 4)) MixConstants(call, &d.constants[16 * first]);
       if (listing_) {
         for (uint32_t reg = first; reg < first + 4; ++reg) {
           const auto c = d.Constant(reg);
@@ -371,6 +443,14 @@ void DrawWatch::Digest(int frame, const d3d::DrawRecord& d, int group) {
     }
   }
   Mix(to.digest, &call, sizeof call);
+  to.anyOrder += call;
+  const uint32_t place = placeInFrame_[size_t(group)]++;
+  if (to.places.size() <= place) {
+    to.places.resize(place + 1, kDigestStart);
+    to.firstInPlace.resize(place + 1, call);
+  }
+  Mix32(to.places[place], uint32_t(frame - stretch_.firstFrame));
+  Mix(to.places[place], &call, sizeof call);
   if (!listing_) return;
   std::string vertices;
   for (uint32_t v = 0;
@@ -414,8 +494,16 @@ void DrawWatch::EndFrame(int frame, Draws& out) {
     listing_ = listed_.contains(frame) ? &out.listings[frame] : nullptr;
   }
   stretch_.lastFrame = frame;
+  // A texture the frame described (made, loaded, or a view made again) may hold other texels:
+  // the draws are digested as the frame leaves them.
+  for (GuestAddr texture : recording.described_textures()) {
+    if (const auto known = texels_.find(texture); known != texels_.end()) {
+      known->second.described = true;
+    }
+  }
   // Each draw belongs to the list whose marker the dispatch passed last before it.
   auto mark = marks_.begin();
+  placeInFrame_.fill(0);
   int group = kElsewhereGroup;
   for (size_t k = 0; k < draws.size(); ++k) {
     for (; mark != marks_.end() && mark->first <= k; ++mark) group = mark->second;
@@ -494,8 +582,6 @@ void DrawWatch::EndFrame(int frame, Draws& out) {
   freedThisFrame_ = 0;
   freedWhat_.clear();
   d3d::Recording().Clear();
-  // The texels may change between frames (a movie's, a picture loaded into its texture).
-  texels_.clear();
   if (frame - stretch_.firstFrame + 1 >= kDrawStretchFrames) EndStretch(out);
 }
 

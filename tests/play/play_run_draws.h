@@ -38,21 +38,37 @@ struct DrawPlace {
 // The draw calls of a stretch of frames, by where they were made: how many, and a digest of what
 // each drew (its primitive, its vertices as drawn, the textures bound by size, format and texels,
 // the render states, the shaders and the float constants written since the draw before, the colours
-// among them), in the order drawn.
+// among them), in the order drawn; the same calls' digest in any order; and for each place a call
+// holds among its list's calls of a frame (its first, its second, ...), a digest of the first call
+// in that place and one of all of them, frame by frame, so that a record names the place that
+// changed, and whether its first call did.
 struct DrawStretch {
   int firstFrame = 0, lastFrame = 0;
   struct Group {
     int calls = 0;
-    uint64_t digest = 0;
+    uint64_t digest = 0, anyOrder = 0;
+    std::vector<uint64_t> firstInPlace, places;
     bool operator==(const Group&) const = default;
   };
   std::map<int, Group> groups;
-  // The record's line: "layer 3 12 calls 1a2b3c4d; layer 11 40 calls 9a8b7c6d" ("none").
+  // The record's line: "layer 3 12 calls 1a2b3c4d, any order 5e6f7a8b, by place 9c0d1 e2f3a; ..."
+  // ("none"), each place's first call's digest in two hexadecimal digits and all of its calls' in
+  // three.
   std::string Figure() const;
   // The record's figure name: "draws of frames 61-120".
   std::string Name() const;
   bool operator==(const DrawStretch&) const = default;
 };
+
+// A list's part of a stretch's figure as a record holds it: "12 calls 1a2b3c4d", the digest in any
+// order, and the digests by place (the first call's two digits, then all calls' three).
+struct HeldDrawGroup {
+  std::string calls, anyOrder;
+  std::vector<std::string> places;
+  bool operator==(const HeldDrawGroup&) const = default;
+};
+// A stretch's figure by list ("layer 11", "first pass"); none for "none".
+std::map<std::string, HeldDrawGroup> HeldDrawGroups(std::string_view figure);
 
 // A rectangle of screen space a draw covers (the bounds of its vertices), in the render target
 // of `width` by `height`: wholly outside the target (an edge counts as inside), else empty (no
@@ -127,7 +143,8 @@ class DrawWatch {
   rex::GuestAddr Marker(int list, bool end) const;
   static void AtMarker(rex::Guest g, rex::GuestAddr marker);
   void Digest(int frame, const d3d::DrawRecord& d, int group);
-  // A texture's texels and a shader's program, digested (the texels once a frame).
+  // A texture's texels and a shader's program, digested (the texels once, until the texture is
+  // described anew where they may have changed: made, loaded, a view made again).
   uint64_t TexelDigest(rex::GuestAddr texture);
   uint64_t ProgramDigest(rex::GuestAddr shader);
   void EndStretch(Draws& out);
@@ -137,7 +154,16 @@ class DrawWatch {
   int freedThisFrame_ = 0;
   std::string freedWhat_;
   std::unordered_map<rex::GuestAddr, std::string> names_;
-  std::map<std::pair<rex::GuestAddr, rex::GuestAddr>, uint64_t> texels_;
+  // Each texture's texels' digest, with the address and the size they were digested at, the
+  // heap's large-block epoch then, and whether the texture has been described anew since.
+  struct Texels {
+    rex::GuestAddr base = 0;
+    uint32_t size = 0;
+    uint64_t epoch = 0;
+    bool described = false;
+    uint64_t digest = 0;
+  };
+  std::unordered_map<rex::GuestAddr, Texels> texels_;
   // Each sampler's texture at the last draw, and the draw (its place, its list) that found it
   // there first.
   std::array<rex::GuestAddr, d3d::kSamplerCount> boundTexture_{};
@@ -150,6 +176,8 @@ class DrawWatch {
   rex::GuestAddr markers_ = 0;
   std::vector<std::pair<size_t, int>> marks_;
   DrawStretch stretch_;
+  // The calls of the frame so far in each list: the place of its next call.
+  std::array<uint32_t, kElsewhereGroup + 1> placeInFrame_{};
   std::set<int> listed_;
   std::vector<std::string>* listing_ = nullptr;
   static inline DrawWatch* current_ = nullptr;

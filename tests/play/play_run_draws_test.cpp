@@ -1,10 +1,16 @@
-// The draw check's tests: a freed drawable (an address the guest heap holds in no live block), and
-// where a draw puts what it draws.
+// The draw check's tests: a freed drawable (an address the guest heap holds in no live block),
+// where a draw puts what it draws, and a texture's texels digested again once the device writes it.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "platform/d3d/d3d_device.h"
+#include "platform/d3d/graphics_support.h"
+#include "platform/guest_string.h"
 #include "rex/guest_heap.h"
+#include "rex/ppc/guest.h"
 #include "tests/play/play_run_draws.h"
 
 namespace qf::test {
@@ -58,6 +64,93 @@ TEST(PlayRunDraws, ADrawOffTheScreenOrOfNoSizeIsOutOfPlace) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(PlacementOf(c.rect, 1280, 720), c.placement);
   }
+}
+
+// The digest of sampler 0's texels a listed call names ("textures 0: 8x8 1a2b3c4d; ...").
+std::string SamplerZeroTexels(const std::string& line) {
+  const size_t at = line.find("textures 0: ");
+  if (at == std::string::npos) return "none";
+  const size_t digest = line.find(' ', at + 12) + 1;
+  return line.substr(digest, 8);
+}
+
+// A texture's digest holds from frame to frame until it is described anew where its texels may have
+// changed: a texture the device makes where a released one was, over the same texels' address, and
+// a view made again over a file loaded where the one before it lay, are digested anew.
+TEST(PlayRunDraws, ATextureWrittenAnewIsDigestedAnew) {
+  PlayGame game;
+  rex::Guest g = game.g();
+  rex::GuestHeap& heap = game.heap();
+  d3d::Reset();
+  rex::GuestAddr device = 0;
+  {
+    rex::GuestStackFrame frame(g, sizeof(d3d::DeviceParams) + 16);
+    const rex::GuestAddr params = frame.addr(), out = frame.addr(sizeof(d3d::DeviceParams));
+    ASSERT_EQ(d3d::Direct3D_CreateDevice(g, 0, 1, 0, 0, params, out), 0);
+    device = g.u32(out);
+  }
+  const rex::GuestAddr vertices = heap.Alloc(3 * 8);
+  const rex::GuestAddr view = heap.Alloc(sizeof(d3d::TextureRecord));
+  ASSERT_TRUE(vertices != 0 && view != 0);
+  for (uint32_t v = 0; v < 3; ++v) {
+    g.set_f32(vertices + 8 * v, float(16 * (v & 1)));
+    g.set_f32(vertices + 8 * v + 4, float(16 * (v >> 1)));
+  }
+  const auto draw = [&](rex::GuestAddr texture) {
+    d3d::D3DDevice_SetTexture(g, device, 0, texture, d3d::SamplerPendingBit(0));
+    d3d::D3DDevice_DrawVerticesUP(g, device, d3d::kPrimRectList, 3, vertices, 8);
+  };
+  const auto fill = [&](rex::GuestAddr texture, uint8_t value) {
+    const auto& t = g.ref<d3d::TextureRecord>(texture);
+    GuestMemset(g.base, t.base, value, d3d::TextureLevelSize(t.format, t.width, t.height));
+  };
+  constexpr uint32_t kSide = 16, kFileBytes = 4 * kSide * kSide;
+  Draws out;
+  {
+    DrawWatch watch(game, {1});
+    const rex::GuestAddr made = d3d::D3DDevice_CreateTexture(g, 8, 8, 1, 0, d3d::kFormatArgb8);
+    ASSERT_NE(made, 0u);
+    const rex::GuestAddr made_texels = g.ref<d3d::TextureRecord>(made).base;
+    fill(made, 1);
+    draw(made);
+    watch.EndFrame(1, out);
+    draw(made);
+    watch.EndFrame(2, out);
+    d3d::D3DResource_Release(g, made);
+    const rex::GuestAddr again = d3d::D3DDevice_CreateTexture(g, 8, 8, 1, 0, d3d::kFormatArgb8);
+    ASSERT_EQ(again, made) << "made where the released one was";
+    ASSERT_EQ(g.ref<d3d::TextureRecord>(again).base, made_texels);
+    fill(again, 2);
+    draw(again);
+    watch.EndFrame(3, out);
+    d3d::D3DResource_Release(g, again);
+
+    // A file of texels loaded into a block of its own, the view made over it and drawn.
+    const auto drawFile = [&](uint8_t value, int frame) {
+      const rex::GuestAddr file = heap.Alloc(kFileBytes);
+      GuestMemset(g.base, file, value, kFileBytes);
+      d3d::DescribeTexture(g, kSide, kSide, 1, 0, d3d::kFormatLinearArgb8, 0, view);
+      d3d::SetTextureBaseAddress(g, view, file);
+      draw(view);
+      watch.EndFrame(frame, out);
+      return file;
+    };
+    const rex::GuestAddr file = drawFile(3, 4);
+    heap.Free(file);
+    const rex::GuestAddr reloaded = drawFile(4, 5);
+    ASSERT_EQ(reloaded, file) << "loaded where the file before it lay";
+    watch.Finish(out);
+    heap.Free(reloaded);
+  }
+  heap.Free(view);
+  heap.Free(vertices);
+  ASSERT_EQ(out.listings[1].size(), 5u);
+  std::vector<std::string> digests;
+  for (const std::string& line : out.listings[1]) digests.push_back(SamplerZeroTexels(line));
+  EXPECT_NE(digests[0], "none");
+  EXPECT_EQ(digests[1], digests[0]) << "a texture nothing wrote";
+  EXPECT_NE(digests[2], digests[1]) << "a texture made again where the released one was";
+  EXPECT_NE(digests[4], digests[3]) << "a view made again over a file loaded where one lay";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // nothing answers, each with its reason. Every later fighter kind, stage type and scene adds rows.
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <compare>
 #include <cstdlib>
 #include <filesystem>
@@ -596,10 +597,16 @@ std::vector<PadHold> Holds(std::initializer_list<std::vector<PadHold>> parts) {
 // view tracking writes every frame; an edge counts as inside). Fighters walk in from beyond the
 // view's edges and scripts pan the view away from them for a while, but a row whose view shows
 // none of them in most such frames draws nobody: the view is held where its fighters are not (a
-// stage that sets no scroll limits).
+// stage that sets no scroll limits). And the frames with fighters in play in which the view's
+// middle (between its edges) moved since the frame before: a view that no longer follows its
+// fighters moves in fewer frames than its record holds, however it zooms (survival's arena and some
+// stages hold their view still).
 struct InView {
   int inPlay = 0;
   int showingNobody = 0;
+  int viewMoved = 0;
+  // Twice the view's middle at the frame before, once a frame has been seen.
+  std::optional<int64_t> middle;
   bool operator==(const InView&) const = default;
 };
 void CountWhatTheViewShows(Guest g, InView& out) {
@@ -610,8 +617,12 @@ void CountWhatTheViewShows(Guest g, InView& out) {
       shown |= IsOwnOutsideView(g, f, true) == 0;
     }
   }
+  const PlayWork& work = g.ref<PlayWork>(GetPlayWork(g));
+  const int64_t middle = int64_t(work.edgeLeft) + work.edgeRight;
   out.inPlay += in_play;
   out.showingNobody += in_play && !shown;
+  out.viewMoved += in_play && out.middle && *out.middle != middle;
+  out.middle = middle;
 }
 // More than three quarters of the frames with fighters in play showing none of them fail a row.
 std::vector<std::string> InViewFaults(const InView& v) {
@@ -863,6 +874,7 @@ PlayRecord RecordOf(const Outcome& out) {
   add("effect frames undrawn", d.effectFramesUndrawn);
   add("frames with fighters in play", out.inView.inPlay);
   add("frames showing none of the fighters", out.inView.showingNobody);
+  add("frames the view's middle moves with fighters in play", out.inView.viewMoved);
   for (const auto& [what, n] : out.sounds.requests) add(Sounds::Figure(what.first, what.second), n);
   if (out.sounds.otherNames > 0) add("sound requests by other names", out.sounds.otherNames);
   for (const auto& [name, slot] : out.emptySlots) {
@@ -884,24 +896,6 @@ std::set<int> MovedDrawStretches(const PlayRecord& recorded, const PlayRecord& r
     const auto it = held.find(figure);
     if (it == held.end() || it->second != value)
       out.insert(std::stoi(figure.substr(kDraws.size())));
-  }
-  return out;
-}
-
-// A stretch's figure by group: "layer 11" -> "40 calls 9a8b7c6d".
-std::map<std::string, std::string> DrawGroups(std::string_view figure) {
-  std::map<std::string, std::string> out;
-  while (!figure.empty() && figure != "none") {
-    const size_t end = figure.find("; ");
-    const std::string_view part = figure.substr(0, end);
-    // The group's name ends before its count: the third word from the end.
-    size_t at = part.size();
-    for (int words = 0; words < 3 && at != std::string_view::npos; ++words) {
-      at = part.rfind(' ', at - 1);
-    }
-    if (at == std::string_view::npos) break;
-    out.emplace(part.substr(0, at), part.substr(at + 1));
-    figure = end == std::string_view::npos ? std::string_view() : figure.substr(end + 2);
   }
   return out;
 }
@@ -956,12 +950,25 @@ std::string_view ListOfCall(std::string_view line) {
   return to == std::string_view::npos ? std::string_view() : line.substr(from + 2, to - from - 2);
 }
 
+// The frame a listing's line names: "frame 61, layer 8, call 4: ..." -> 61.
+int FrameOfCall(std::string_view line) {
+  constexpr std::string_view kFrame = "frame ";
+  if (!line.starts_with(kFrame)) return 0;
+  int frame = 0;
+  std::from_chars(line.data() + kFrame.size(), line.data() + line.size(), frame);
+  return frame;
+}
+
 // For each stretch whose draws differ from the record: where (the lists whose calls differ, with
 // both figures, in the order the frames drew them: the lists the run draws by their first call,
-// then those only the record holds), the run's first call in the first of them (with the
-// bindings it kept from another list's draw), and the file listing every call of the stretch,
-// written into `folder`. Where `record_listings` holds the listing of the same stretch from the
-// tree that wrote the record, the report names the first call that differs from it instead.
+// then those only the record holds; a list that holds the same calls in another order says so),
+// the first call whose own line differs (by the record's digests by place: the first call drawn
+// of those that are the first in a place whose first call differs; else the first call of the
+// first place drawn whose calls differ, as the record tells that a later call in it differs but not
+// which), and the file listing every call of the
+// stretch, written into `folder`. Where `record_listings` holds the listing of the same stretch
+// from the tree that wrote the record, the report names the first call that differs from it, with
+// the record's tree's line.
 std::vector<std::string> MovedDrawReports(std::string_view row, const PlayRecord& recorded,
                                           const Draws& listed, const std::filesystem::path& folder,
                                           const std::filesystem::path& record_listings = {}) {
@@ -970,57 +977,80 @@ std::vector<std::string> MovedDrawReports(std::string_view row, const PlayRecord
   for (const DrawStretch& s : listed.stretches) {
     const auto calls = listed.listings.find(s.firstFrame);
     if (calls == listed.listings.end()) continue;
+    const std::vector<std::string>& lines = calls->second;
     const auto it = held.find(s.Name());
     const std::string was_figure = it == held.end() ? "none" : it->second;
     if (was_figure == s.Figure()) continue;
-    const auto before = DrawGroups(was_figure);
-    const auto now = DrawGroups(s.Figure());
+    const auto before = HeldDrawGroups(was_figure);
+    const auto now = HeldDrawGroups(s.Figure());
+    // Each listed call's list, and its place among its list's calls of its frame.
     std::vector<std::string> order;
-    for (const std::string& line : calls->second) {
+    std::vector<std::pair<std::string, size_t>> placed;
+    std::map<std::pair<int, std::string>, size_t> inFrame;
+    for (const std::string& line : lines) {
       const std::string list(ListOfCall(line));
       if (!list.empty() && std::find(order.begin(), order.end(), list) == order.end()) {
         order.push_back(list);
       }
+      placed.emplace_back(list, inFrame[{FrameOfCall(line), list}]++);
     }
     for (const auto& [group, figure] : before) {
       if (std::find(order.begin(), order.end(), group) == order.end()) order.push_back(group);
     }
-    std::string where, firstGroup;
+    // The first call in a differing place of each list: a place whose first call differs names
+    // that call, the first of them drawn; else the first call of the first such place drawn (the
+    // record tells that a later call in that place differs, not which).
+    std::string where;
+    size_t first = lines.size(), firstChanged = lines.size();
     for (const std::string& group : order) {
       const auto was = before.find(group), is = now.find(group);
-      const std::string a = was == before.end() ? "none" : was->second;
-      const std::string b = is == now.end() ? "none" : is->second;
-      if (a == b) continue;
-      if (firstGroup.empty()) firstGroup = group;
-      where += (where.empty() ? "" : "; ") + group + " (the record holds " + a +
-               ", the run shows " + b + ")";
+      if (was != before.end() && is != now.end() && was->second == is->second) continue;
+      where += (where.empty() ? "" : "; ") + group + " (the record holds " +
+               (was == before.end() ? "none" : was->second.calls) + ", the run shows " +
+               (is == now.end() ? "none" : is->second.calls) + ")";
+      const auto firstIn = [&](size_t place, size_t& at) {
+        for (size_t k = 0; k < at; ++k) {
+          if (placed[k].first == group && placed[k].second == place) at = k;
+        }
+      };
+      if (was == before.end() || is == now.end()) {
+        // A list only one of them draws: the run's first call of it.
+        firstIn(0, firstChanged);
+        continue;
+      }
+      const HeldDrawGroup &a = was->second, &b = is->second;
+      if (a.anyOrder == b.anyOrder &&
+          a.calls.substr(0, a.calls.find(' ')) == b.calls.substr(0, b.calls.find(' '))) {
+        where += ", the same calls in another order";
+      }
+      for (size_t place = 0; place < std::max(a.places.size(), b.places.size()); ++place) {
+        const std::string x = place < a.places.size() ? a.places[place] : "";
+        const std::string y = place < b.places.size() ? b.places[place] : "";
+        if (x != y) firstIn(place, x.substr(0, 2) != y.substr(0, 2) ? firstChanged : first);
+      }
     }
-    const std::string path = WriteDrawListing(folder, row, s, calls->second);
+    const bool changed = firstChanged < lines.size();
+    if (changed) first = firstChanged;
+    const std::string path = WriteDrawListing(folder, row, s, lines);
     std::string report = std::string(row) + ": the " + s.Name() + " differ from the record in " +
                          (where.empty() ? "their order" : where) + "; ";
-    // With the listing of the same stretch from the tree that wrote the record, the first call
-    // that differs; else the run's first call of the first list that moved.
     std::ifstream held_listing(record_listings / std::filesystem::path(path).filename());
     if (!record_listings.empty() && held_listing) {
       std::vector<std::string> then;
       for (std::string line; std::getline(held_listing, line);) then.push_back(line);
       size_t k = 0;
-      while (k < then.size() && k < calls->second.size() && then[k] == calls->second[k]) ++k;
-      report += "the first call that differs: " +
-                (k < calls->second.size() ? calls->second[k] : std::string("none")) +
+      while (k < then.size() && k < lines.size() && then[k] == lines[k]) ++k;
+      report += "the first call that differs: " + (k < lines.size() ? lines[k] : "none") +
                 "; the record's tree drew " + (k < then.size() ? then[k] : std::string("none"));
     } else {
-      std::string firstCall = "none";
-      for (const std::string& line : calls->second) {
-        if (ListOfCall(line) == firstGroup) {
-          firstCall = line;
-          break;
-        }
-      }
-      report += "the run's first call there: " + firstCall + " (scripts/play-draws.sh " +
-                std::string(row) + " " + std::to_string(s.firstFrame) +
-                " lists the stretch from the tree that wrote the record too and names the first "
-                "call that differs)";
+      report += std::string(changed ? "the first call whose own line differs: "
+                                    : "the first call of the first place whose calls differ: ") +
+                (first < lines.size()
+                     ? lines[first] + " (call " + std::to_string(placed[first].second + 1) +
+                           " of " + placed[first].first + " in its frame)"
+                     : std::string("none")) +
+                " (scripts/play-draws.sh " + std::string(row) + " " + std::to_string(s.firstFrame) +
+                " compares every call with the tree that wrote the record)";
     }
     out.push_back(report + "; every call of the stretch is listed in " + path);
   }
@@ -2899,24 +2929,32 @@ TEST(PlayRunChecks, FightersOrPlatesLeftUndrawnFailTheirRow) {
   }
 }
 
-// A stretch whose draws differ from the record names the lists that moved with both figures, the
-// run's first call in the first of them and the listing of the stretch.
-TEST(PlayRunChecks, AStretchWhoseDrawsMovedNamesWhereAndItsFirstCall) {
-  // Layer 8 draws before layer 13, and layer 13's call keeps the texture layer 8's left; the
-  // first pass did not move.
+// A stretch whose draws differ from the record names the lists that moved with both figures (and
+// one that holds the same calls in another order), the first call whose own line differs by the
+// record's digests by place, and the listing of the stretch.
+TEST(PlayRunChecks, AStretchWhoseDrawsMovedNamesWhereAndTheCallThatChanged) {
+  // Layer 8 draws before layer 13, and layer 13's first call keeps the texture layer 8's second
+  // left; the first pass did not move.
   Draws run;
   DrawStretch& s = run.stretches.emplace_back();
   s.firstFrame = 61;
   s.lastFrame = 120;
-  s.groups = {{8, {2, 0x1234}}, {13, {1, 0x99}}, {kFirstPassGroup, {1, 0x77}}};
+  s.groups = {{8, {2, 0x1234, 0x50, {0x1, 0x2}, {0x1, 0x2}}},
+              {13, {2, 0x99, 0x60, {0x3, 0x4}, {0x3, 0x4}}},
+              {kFirstPassGroup, {1, 0x77, 0x77, {0x77}, {0x77}}}};
   run.listings[61] = {"frame 61, first pass, call 1: primitive 8; digest 1",
                       "frame 61, layer 8, call 1: primitive 8; digest 2",
                       "frame 61, layer 8, call 2: primitive 8; digest 3",
                       "frame 61, layer 13, call 1: primitive 8; kept from another list: sampler 0 "
-                      "as frame 61, layer 8, call 2 left it; digest 4"};
-  const PlayRecord recorded{{"draws of frames 61-120",
-                             "layer 8 2 calls 00001111; layer 13 1 calls 00000098; layer 14 3 "
-                             "calls 00000005; first pass 1 calls 00000077"}};
+                      "as frame 61, layer 8, call 2 left it; digest 4",
+                      "frame 61, layer 13, call 2: primitive 8; digest 5"};
+  // The record's tree drew layer 8's second call otherwise, layer 13's two calls the other way
+  // round, and layer 14.
+  DrawStretch then = s;
+  then.groups[8] = {2, 0x1111, 0x51, {0x1, 0x9}, {0x1, 0x9}};
+  then.groups[13] = {2, 0x98, 0x60, {0x4, 0x3}, {0x4, 0x3}};
+  then.groups[14] = {3, 0x5, 0x5, {0x5}, {0x5}};
+  const PlayRecord recorded{{s.Name(), then.Figure()}};
   EXPECT_EQ(MovedDrawStretches(recorded, {{s.Name(), s.Figure()}}), std::set<int>{61});
   EXPECT_TRUE(MovedDrawStretches(recorded, recorded).empty());
   const TempDir folder;
@@ -2925,29 +2963,42 @@ TEST(PlayRunChecks, AStretchWhoseDrawsMovedNamesWhereAndItsFirstCall) {
   const std::string listing = (folder / "Row.frames-61-120.txt").string();
   EXPECT_EQ(reports[0],
             "Row: the draws of frames 61-120 differ from the record in layer 8 (the record holds 2 "
-            "calls 00001111, the run shows 2 calls 00001234); layer 13 (the record holds 1 calls "
-            "00000098, the run shows 1 calls 00000099); layer 14 (the record holds 3 calls "
-            "00000005, the run shows none); the run's first call there: frame 61, layer 8, call "
-            "1: primitive 8; digest 2 (scripts/play-draws.sh Row 61 lists the stretch from the "
-            "tree that wrote the record too and names the first call that differs); every call "
-            "of the stretch is listed in " +
+            "calls 00001111, the run shows 2 calls 00001234); layer 13 (the record holds 2 calls "
+            "00000098, the run shows 2 calls 00000099), the same calls in another order; layer 14 "
+            "(the record holds 3 calls 00000005, the run shows none); the first call whose own "
+            "line differs: frame 61, layer 8, call 2: primitive 8; digest 3 (call 2 of layer 8 in "
+            "its frame) (scripts/play-draws.sh Row 61 compares every call with the tree that "
+            "wrote the record); every call of the stretch is listed in " +
                 listing);
-  EXPECT_EQ(TempDir::Read(listing), run.listings[61][0] + "\n" + run.listings[61][1] + "\n" +
-                                        run.listings[61][2] + "\n" + run.listings[61][3] + "\n");
+  std::string lines;
+  for (const std::string& line : run.listings[61]) lines += line + "\n";
+  EXPECT_EQ(TempDir::Read(listing), lines);
+  // Layer 8's second place with its first call as the record holds it, a later call of it not:
+  // layer 13's first call, which differs, though drawn later; and without layer 13's, the first
+  // call of layer 8's second place.
+  then.groups[8].firstInPlace = s.groups[8].firstInPlace;
+  EXPECT_THAT(MovedDrawReports("Row", {{s.Name(), then.Figure()}}, run, folder.path()),
+              testing::ElementsAre(testing::HasSubstr(
+                  "; the first call whose own line differs: frame 61, layer 13, call 1: ")));
+  then.groups.erase(13);
+  then.groups.erase(14);
+  then.groups.emplace(13, s.groups[13]);
+  EXPECT_THAT(MovedDrawReports("Row", {{s.Name(), then.Figure()}}, run, folder.path()),
+              testing::ElementsAre(testing::HasSubstr(
+                  "in layer 8 (the record holds 2 calls 00001111, the run shows 2 calls "
+                  "00001234); the first call of the first place whose calls differ: frame 61, "
+                  "layer 8, call 2: ")));
 
-  // With the listing of the tree that wrote the record, the first call that differs: layer 8's
-  // second.
-  const TempDir then;
-  then.Write("Row.frames-61-120.txt", run.listings[61][0] + "\n" + run.listings[61][1] + "\n" +
-                                          "frame 61, layer 8, call 2: primitive 8; digest 9\n" +
-                                          run.listings[61][3] + "\n");
-  const std::vector<std::string> compared =
-      MovedDrawReports("Row", recorded, run, folder.path(), then.path());
-  ASSERT_EQ(compared.size(), 1u);
-  EXPECT_THAT(compared[0],
-              testing::HasSubstr("; the first call that differs: frame 61, layer 8, call 2: "
-                                 "primitive 8; digest 3; the record's tree drew frame 61, layer "
-                                 "8, call 2: primitive 8; digest 9; every call"));
+  // With the listing of the tree that wrote the record, the first call that differs from it.
+  const TempDir record_tree;
+  record_tree.Write("Row.frames-61-120.txt",
+                    run.listings[61][0] + "\n" + run.listings[61][1] + "\n" +
+                        "frame 61, layer 8, call 2: primitive 8; digest 9\n");
+  EXPECT_THAT(MovedDrawReports("Row", recorded, run, folder.path(), record_tree.path()),
+              testing::ElementsAre(testing::HasSubstr(
+                  "; the first call that differs: frame 61, layer 8, call 2: primitive 8; digest "
+                  "3; the record's tree drew frame 61, layer 8, call 2: primitive 8; digest 9; "
+                  "every call")));
 }
 
 // The sound watch counts each request by what it asks for and its id, once, and only a request
