@@ -107,7 +107,9 @@ Bytes GpuProgramFile() {
   return b;
 }
 
-// The glyph data of the font: every code drawn with glyph 0, a cell of 16 x 24.
+// The glyph data of the font: code c drawn with glyph c, a cell of 16 x 24 of its own in the
+// font's texture (16 a row), 12 wide. So every glyph sits where another would, and a text drawn
+// in place of another of its length shows in the texture coordinates of its quads.
 Bytes GlyphData() {
   Bytes b;
   auto word = [&](uint32_t w) {
@@ -125,10 +127,14 @@ Bytes GlyphData() {
   real(0.0f);
   real(30.0f);  // line spacing
   half(kFontGlyphCodes - 1);
-  for (uint32_t c = 0; c < kFontGlyphCodes; ++c) half(0);
-  word(1);
-  const uint16_t glyph[8] = {0, 0, 16, 24, 0, 12, 0, 0xF000};
-  for (uint16_t h : glyph) half(h);
+  for (uint32_t c = 0; c < kFontGlyphCodes; ++c) half(uint16_t(c));
+  word(kFontGlyphCodes);
+  for (uint32_t c = 0; c < kFontGlyphCodes; ++c) {
+    const uint16_t left = uint16_t(16 * (c % 16)), top = uint16_t(24 * (c / 16));
+    const uint16_t glyph[8] = {left, top,   uint16_t(left + 16), uint16_t(top + 24), 0, 12,
+                               0,    0xF000};
+    for (uint16_t h : glyph) half(h);
+  }
   return b;
 }
 
