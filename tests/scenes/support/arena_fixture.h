@@ -60,6 +60,8 @@ class ArenaTest : public SlotFighterTest {
     image().U32(MessageWindow::kVTable, NextFakeAddress());
     BindClasses();
     image().F32(kSessionNoticeY, kSkipPromptY);
+    // The background layers' picture binding (slot 6) answers at once: the program's tables of
+    // the fixed rectangle and the band strip place no slot 6, so there is no row of theirs to run.
     for (GuestAddr table : {GraphicsObjectFixedRect::kVTable, GraphicsObjectBandStrip::kVTable}) {
       const GuestAddr bind = NextFakeAddress();
       FakeReturning(bind, 0);
