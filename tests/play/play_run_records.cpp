@@ -65,6 +65,15 @@ constexpr EmptySlotFamily kEmptySlotFamilies[] = {
     {"JoinPanel", Slots({10}), "menu and panel hooks no table places"},
     {"SystemDialogView", Slots({23}), "menu and panel hooks no table places"},
     {"UiSpritePair", Slots({13}), "menu and panel hooks no table places"},
+    // The entry drawing asks every selectable row for its colour (slot 20) and its value column
+    // (slot 25); the lists without a value column, or with their colours as they stand, read the
+    // plain menu's, which no table places.
+    {"EntryPickerPanel FighterPickerPanel HudNoticeChoicePage HudOptionPage LobbyMenuPanelA "
+     "MainMenuWidget MenuWidget PageCounterPanel PlainMenu PlayerListOptionsMenu "
+     "SessionSetupMenuLong SettingsList SoundTestPanel", Slots({20}),
+     "a row's colour hook, which the lists that keep their rows' colours leave to no table"},
+    {"HudNoticeChoicePage LobbyMenuPanelA MenuWidget PlainMenu", Slots({25}),
+     "a row's value column, which the lists without one leave to no table"},
     // RegisterDrawable asks every drawable whether it joins pass list 0 or 1 (slots 3 and 4);
     // these classes' tables name no routine for the questions, so they answer 0: in neither pass.
     {"DisplayObject# FighterSetupPanel GraphicsObjectBandStrip GraphicsObjectFixedRect "

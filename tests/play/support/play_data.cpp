@@ -8,6 +8,8 @@
 
 #include "core/drawing/graphics_area.h"
 #include "core/packs/resource_pack.h"
+#include "core/packs/text_getter_rows.h"
+#include "core/packs/text_lookup.h"
 #include "core/records/game_state.h"
 #include "core/records/save_blocks.h"
 #include "core/sound/sound_globals.h"
@@ -105,7 +107,9 @@ Bytes GpuProgramFile() {
   return b;
 }
 
-// The glyph data of the font: every code drawn with glyph 0, a cell of 16 x 24.
+// The glyph data of the font: code c drawn with glyph c, a cell of 16 x 24 of its own in the
+// font's texture (16 a row), 12 wide. So every glyph sits where another would, and a text drawn
+// in place of another of its length shows in the texture coordinates of its quads.
 Bytes GlyphData() {
   Bytes b;
   auto word = [&](uint32_t w) {
@@ -123,10 +127,14 @@ Bytes GlyphData() {
   real(0.0f);
   real(30.0f);  // line spacing
   half(kFontGlyphCodes - 1);
-  for (uint32_t c = 0; c < kFontGlyphCodes; ++c) half(0);
-  word(1);
-  const uint16_t glyph[8] = {0, 0, 16, 24, 0, 12, 0, 0xF000};
-  for (uint16_t h : glyph) half(h);
+  for (uint32_t c = 0; c < kFontGlyphCodes; ++c) half(uint16_t(c));
+  word(kFontGlyphCodes);
+  for (uint32_t c = 0; c < kFontGlyphCodes; ++c) {
+    const uint16_t left = uint16_t(16 * (c % 16)), top = uint16_t(24 * (c / 16));
+    const uint16_t glyph[8] = {left, top,   uint16_t(left + 16), uint16_t(top + 24), 0, 12,
+                               0,    0xF000};
+    for (uint16_t h : glyph) half(h);
+  }
   return b;
 }
 
@@ -151,6 +159,76 @@ Bytes MessageBank() {
     unit(kMessageEnd);
   }
   return b;
+}
+
+// The texts of the menus, panels, dialogs and scenes: image data, the bank table's string tables,
+// the id maps and the strings. Every bank (0 to 9) holds one string table, the same in every
+// language slot. Its first kDirectTexts strings are those the direct getters and the code that
+// reads a bank by index reach: index i of bank b reads "b<b>.<i>". Then, for each getter's id
+// map, kMapTexts strings of its own: id k of map n reads "b<b>m<n>.<k>". So every text the game
+// looks up says where it was looked up, and a lookup through another map, bank or id shows. A
+// map record counts as many entries as would fit between it and the bank's next record (as if
+// each map lay behind its record), or kUnplacedMapEntries for the last record of a bank and one
+// with no room: the lists that walk a map's count draw that many lines. Every map holds kMapTexts
+// entries whatever it counts, so an id a caller passes beyond the count still reads its own text.
+constexpr uint32_t kTextBanks = 10;
+constexpr uint32_t kDirectTexts = 512;
+constexpr uint32_t kMapTexts = 128;
+constexpr int32_t kUnplacedMapEntries = 8;
+// A map entry is a signed 16-bit string index: a bank's texts fit below 0x8000.
+constexpr bool BankTextsFit() {
+  for (uint32_t bank = 0; bank < kTextBanks; ++bank) {
+    uint32_t maps = 0;
+    for (const TextGetter& t : text_getters::kTextGetters) maps += t.bank == bank && t.map >= 0;
+    if (kDirectTexts + kMapTexts * maps > 0x8000) return false;
+  }
+  return true;
+}
+static_assert(BankTextsFit());
+
+int32_t MapEntries(const TextGetter& getter) {
+  GuestAddr next = 0;
+  for (const TextGetter& t : text_getters::kTextGetters) {
+    if (t.bank == getter.bank && t.record > getter.record && (!next || t.record < next)) {
+      next = t.record;
+    }
+  }
+  const int32_t room = next ? int32_t(next - getter.record - sizeof(TextMapRecord)) / 2 : 0;
+  return room > 0 ? room : kUnplacedMapEntries;
+}
+
+void WriteTextBanks(ImageBuilder& image, rex::GuestHeap& heap) {
+  for (uint32_t bank = 0; bank < kTextBanks; ++bank) {
+    std::vector<std::u16string> texts;
+    const auto put = [&texts](const std::string& s) {
+      texts.emplace_back(s.begin(), s.end());
+      return uint16_t(texts.size() - 1);
+    };
+    for (uint32_t i = 0; i < kDirectTexts; ++i) {
+      put("b" + std::to_string(bank) + "." + std::to_string(i));
+    }
+    for (const TextGetter& t : text_getters::kTextGetters) {
+      if (t.bank != bank || t.map < 0) continue;
+      const GuestAddr map = heap.Alloc(2 * kMapTexts);
+      for (uint32_t k = 0; k < kMapTexts; ++k) {
+        image.U16(map + 2 * k, put("b" + std::to_string(bank) + "m" + std::to_string(t.map) + "." +
+                                   std::to_string(k)));
+      }
+      image.Words(t.record, {map, uint32_t(MapEntries(t))});
+    }
+    uint32_t units = 0;
+    for (const std::u16string& text : texts) units += uint32_t(text.size()) + 1;
+    const GuestAddr table = heap.Alloc(4 * uint32_t(texts.size()));
+    GuestAddr at = heap.Alloc(2 * units);
+    for (uint32_t i = 0; i < texts.size(); ++i) {
+      image.WideString(at, texts[i]);
+      image.U32(table + 4 * i, at);
+      at += 2 * uint32_t(texts[i].size()) + 2;
+    }
+    for (uint32_t slot = 0; slot < kTextLanguageSlots; ++slot) {
+      image.U32(kTextBankTable + kTextBankSize * bank + 4 * slot, table);
+    }
+  }
 }
 
 // The area lists (also the wave tables) of the stages the area task plays: image data, the list of
@@ -381,6 +459,7 @@ void WritePlayData(rex::Guest g, ImageBuilder& image, xapi::ScriptedFiles& files
             BuildXpr2Image({{kTextureResource, "Picture", Xpr2TextureHeader(0, 0)}}, 64).bytes);
       }));
   WriteAreaLists(image, heap);
+  WriteTextBanks(image, heap);
 }
 
 }  // namespace qf::test

@@ -169,6 +169,9 @@ constexpr NamedWord kPlayImageWords[] = {
     // the view's centre, and the zoom's and the movie's centre.
     {"kScreenCentreX", addr::kScreenCentreX, NamedWord::kF32, 640.0},
     {"kScreenCentreY", addr::kScreenCentreY, NamedWord::kF32, 360.0},
+    // The whole screen of that mode: the faders', zooms', frames' and overlays' size.
+    {"kScreenWidth", addr::kScreenWidth, NamedWord::kF32, 1280.0},
+    {"kScreenHeight", addr::kScreenHeight, NamedWord::kF32, 720.0},
     // The sprites' size factor: drawn at their own size.
     {"kSpriteSizeFactor", kSpriteSizeFactor, NamedWord::kF32, 1.0},
     // A 32-bit draw as a fraction of one.

@@ -5,9 +5,11 @@
 
 #include <cstring>
 
+#include "core/files/loaded_extent.h"
 #include "core/scenes/scene.h"
 #include "platform/crt/std_vector.h"
 #include "tests/scenes/support/arena_fixture.h"
+#include "tests/scenes/support/picture_files.h"
 
 namespace qf::test {
 namespace {
@@ -15,25 +17,20 @@ namespace {
 class Scene11ObjectTest : public ArenaTest {
  protected:
   static constexpr float kCentreX = 640, kCentreY = 360, kHalfScale = 0.5f;
-  static constexpr uint32_t kBlocks = 100, kBlockBytes = 16;
+  static constexpr uint32_t kBlocks = 100, kBlockBytes = 128 + 4 * kBlocks;
 
   Scene11ObjectTest() {
-    // The picture's texture set-up and its vertex update record the object and the block.
-    const GuestAddr bind = NextFakeAddress();
-    Fake(bind, [this](Guest t) { bound_.push_back({t.ctx.r3.u32, t.ctx.r4.u32}); });
-    image().U32(GraphicsObjectQuad::kVTable + 4 * GraphicsObject::kSlotCreateTexturesFromImageFile,
-                bind);
-    prepared_ = NextFakeAddress();
-    FakeReturning(prepared_, 0);
-    image().U32(GraphicsObjectQuad::kVTable + 4 * GraphicsObject::kSlotUpdateVertices, prepared_);
     image().F32(addr::kScreenCentreX, kCentreX);
     image().F32(addr::kScreenCentreY, kCentreY);
     image().F32(addr::kHalf, kHalfScale);
-    // A main pack whose block n is 16 bytes at directory end + 16 (n - 1).
+    // A main pack whose block n, at directory end + kBlockBytes (n - 1), is a picture n texels
+    // wide: the picture quad that the program binds to it takes its texture.
     const uint32_t size = 32 * (kBlocks + 1) + kBlockBytes * kBlocks;
-    pack_ = Alloc(size);
+    pack_ = Alloc(size, 4096);
+    KeepLoadedLength(pack_, size);  // as the file loader keeps a loaded file's length
     for (uint32_t n = 1; n <= kBlocks; ++n) {
       g().set_u32(pack_ + 32 * n, 32 * (kBlocks + 1) + kBlockBytes * (n - 1));
+      PlacePictureFile(g(), pack_ + 32 * (kBlocks + 1) + kBlockBytes * (n - 1), n);
     }
     const GuestAddr request = Alloc(sizeof(LoadRequest));
     g().ref<LoadRequest>(request).data = pack_;
@@ -57,11 +54,7 @@ class Scene11ObjectTest : public ArenaTest {
     ASSERT_EQ(Scene11::Construct(g(), scene_), scene_);
   }
 
-  struct Bound {
-    GuestAddr object, block;
-  };
-  std::vector<Bound> bound_;
-  GuestAddr prepared_ = 0, pack_ = 0;
+  GuestAddr pack_ = 0;
   GuestAddr emptyHook_ = NextFakeAddress();  // the image's slot 3 word, nothing behind it yet
   GuestAddr drawWord_ = NextFakeAddress();   // the image's slot 1 word, likewise
 };
@@ -97,9 +90,7 @@ TEST_F(Scene11ObjectTest, ConstructionSetsEveryMemberOverJunk) {
   }
   // The game-over picture: main pack block 88, centred at half size on layer 11, level 0.
   const GuestAddr picture = scene_ + uint32_t(offsetof(Scene11, overlayQuad));
-  ASSERT_EQ(bound_.size(), 1u);
-  EXPECT_EQ(bound_[0].object, picture);
-  EXPECT_EQ(bound_[0].block, pack_ + 32 * (kBlocks + 1) + kBlockBytes * 87);
+  EXPECT_EQ(BoundTextureWidth(g(), picture), 88);
   EXPECT_EQ(float(s.overlayQuad.position.x), kCentreX);
   EXPECT_EQ(float(s.overlayQuad.position.y), kCentreY);
   EXPECT_EQ(float(s.overlayQuad.scale.x), kHalfScale);
@@ -142,6 +133,9 @@ TEST_F(Scene11ObjectTest, ConstructionSetsEveryMemberOverJunk) {
 
 TEST_F(Scene11ObjectTest, TheDeletingDestructorUndoesWhatTheConstructorMade) {
   for (uint16_t i = 0; i < 3; ++i) image().U16(kMusicTrackIds + 2 * i, uint16_t(7 - i));
+  // Block 88 no picture: the picture's texture, released after the playlist, would take the
+  // playlist's freed block again for the deferred-release list.
+  g().set_u32(pack_ + 32 * (kBlocks + 1) + kBlockBytes * 87, 0);
   // One scene's life: created, three tracks in its playlist, destroyed through the class table's
   // address with `flags`.
   auto life = [&](uint32_t flags) {
@@ -193,7 +187,7 @@ TEST_F(Scene11ObjectTest, TheDrawRunsFromPhase4AndShowsThePictureOnlyAfterTheGam
     SCOPED_TRACE(c.phase);
     scene_calls_.clear();
     ClearLayers();
-    const size_t prepared = CallCount(prepared_);
+    for (SpriteVertex& v : S11().overlayQuad.vertex) v = {};
     Phase().current = c.phase;
     S11().gameOverFlag = c.gameOver ? 1 : 0;
     rex::CallGuest<void>(g(), draw, scene_);
@@ -203,7 +197,9 @@ TEST_F(Scene11ObjectTest, TheDrawRunsFromPhase4AndShowsThePictureOnlyAfterTheGam
     EXPECT_EQ(SceneSlots(), slots);
     EXPECT_EQ(Registered(cover), c.world);  // the cover is still opaque
     EXPECT_EQ(Registered(picture), c.picture);
-    EXPECT_EQ(CallCount(prepared_) - prepared, c.picture ? 1u : 0u);
+    // A drawn picture is laid out for the frame (slot 9): its rectangle spans its picture.
+    EXPECT_EQ(float(S11().overlayQuad.vertex[1].x) > float(S11().overlayQuad.vertex[0].x),
+              c.picture);
   }
   // A clear cover is not registered.
   S11().sceneFader.colour[3] = 0.0f;

@@ -60,10 +60,14 @@ class FighterChoice : public FrontEndTest {
     for (GuestAddr s : scenes_) Scene4::DeletingDestructor(g(), s, 1);
   }
 
+  // Block n (1 to 5) a picture n texels wide.
   void PlantPictures() {
     std::vector<std::vector<uint8_t>> blocks(6, std::vector<uint8_t>(32, 0));
-    for (uint8_t n = 0; n < 6; ++n) blocks[n][0] = n;
+    for (uint32_t n = 1; n < 6; ++n) blocks[n] = PictureFile(n);
     files().AddFile("choice.bin", BlockFile(blocks));
+  }
+  GuestAddr Picture(GuestAddr panel, uint32_t k) {
+    return AddrOf(panel, &ChoicePanel::pictures) + uint32_t(sizeof(GraphicsObjectQuad)) * k;
   }
   GuestAddr NewScene() {
     const GuestAddr scene = Scene4::Create(g());
@@ -158,24 +162,14 @@ TEST_F(FighterChoice, ConstructionOpensForPlayerOneAlone) {
   EXPECT_EQ(P(scene, 0).listener.memberIndex, 1);
   EXPECT_EQ(s.background.base.layer, 3u);
   // Each panel binds block k + 1 to picture k.
-  int bound = 0;
-  for (const Bind& b : binds_) {
-    for (uint32_t k = 0; k < 5; ++k) {
-      if (b.object == AddrOf(s.panels[0], &ChoicePanel::pictures) + 224 * k) {
-        EXPECT_EQ(g().u8(b.image), k + 1);
-        ++bound;
-      }
-    }
-  }
-  EXPECT_EQ(bound, 5);
+  for (uint32_t k = 0; k < 5; ++k) EXPECT_EQ(BoundWidth(Picture(s.panels[0], k)), int32_t(k + 1));
 }
 
 TEST_F(FighterChoice, NoPictureFileBindsNothingAndDividesByNoWidth) {
   const GuestAddr scene = NewScene();
   EXPECT_EQ(S(scene).picturesFile, 0u);
   for (uint32_t i = 0; i < 2; ++i) {
-    const GuestAddr first = AddrOf(S(scene).panels[i], &ChoicePanel::pictures);
-    for (const Bind& b : binds_) EXPECT_FALSE(b.object >= first && b.object < first + 5 * 224);
+    for (uint32_t k = 0; k < 5; ++k) EXPECT_EQ(BoundWidth(Picture(S(scene).panels[i], k)), 0);
   }
   EXPECT_EQ(float(P(scene, 0).pictures[0].pivot.x), 0.0f);
   EXPECT_EQ(float(P(scene, 0).pictures[0].pivot.y), 1.0f);
@@ -422,7 +416,6 @@ TEST_F(FighterChoice, TheDrawShowsTheChoiceBetweenItsFreeNeighbours) {
   const GuestAddr scene = Choosing();
   SetUnlocked(false);
   P(scene, 0).choice = 0;
-  prepared_.clear();
   Scene4::Draw(g(), scene);
   const GuestAddr panel = S(scene).panels[0];
   auto pic = [&](uint32_t k) { return AddrOf(panel, &ChoicePanel::pictures) + 224 * k; };

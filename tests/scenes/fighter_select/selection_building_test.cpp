@@ -36,7 +36,11 @@ constexpr GuestAddr kMarkerGraphicRight = 0x82088708;
 class SelectionBuilding : public FrontEndTest {
  protected:
   SelectionBuilding() {
-    // Binding makes the graphic the quad's texture record: its +4 and +8 are the size.
+    // Binding makes the graphic the quad's texture record: its +4 and +8 are the size. The
+    // screen's layout reads the record a quad's slot 6 leaves at +12 to size its rectangles; the
+    // program's slot 6 of the quad is the base's texture-file loader, which makes a texture from a
+    // file and leaves +12 as it was, so with it no quad here would ever be sized. This double
+    // binds as the layout expects, and records what it bound.
     const GuestAddr bind = NextFakeAddress();
     Fake(bind, [this](rex::Guest t) {
       binds_.push_back({t.ctx.r3.u32, t.ctx.r4.u32});
@@ -109,6 +113,10 @@ class SelectionBuilding : public FrontEndTest {
     return g().ref<GraphicsObjectQuad>(q).base.colourA[0];
   }
   void EndSession() { g().set_u32(kSessionService, 0); }
+  struct Bind {
+    GuestAddr object, image;
+  };
+  std::vector<Bind> binds_;
   std::vector<GuestAddr> scenes_;
 };
 

@@ -85,10 +85,9 @@ class SelectionDrawing : public SelectionTest {
   void ClearTexts() {
     for (uint32_t t = 0; t < 4; ++t) ClearQueue(Text(SelectionPanel::Text(t)));
   }
-  // The frame's draw lists emptied, and the prepared quads forgotten.
+  // The frame's draw lists emptied.
   void NewFrame() {
     InitDrawLayerLists(g());
-    prepared_.clear();
     ClearTexts();
   }
   void DrawPanel() {

@@ -218,16 +218,17 @@ TEST_F(PanelFighterChoice, NoFighterOnlyForAPadlessSlotOutsideGameModesTwoAndThr
 
 TEST_F(PanelFighterChoice, OnlyAChangePlaysAndRedrawsThePortrait) {
   Neighbours(10, 10, 10, 10, 10);
-  binds_.clear();
+  PlantFighterPictures(scene_);
+  ClearPortrait(panel_);
   Press(kLeft);
   Press(0);
   Panel().fighterId = 45;
   Press(kLeftShoulder);
   EXPECT_TRUE(Sounds().empty());
-  EXPECT_TRUE(binds_.empty());
+  EXPECT_EQ(PortraitFighter(panel_), -1);
   Panel().fighterId = 10;
   Press(kRightShoulder);
-  EXPECT_EQ(binds_.size(), 1u);
+  EXPECT_EQ(PortraitFighter(panel_), Panel().fighterId);
   EXPECT_EQ(Sounds(), std::vector<uint32_t>{0});
 }
 

@@ -22,23 +22,10 @@ class SelectionResolution : public SelectionTest {
     panel_ = AddPanel(scene_, 2);
     image().F32(addr::kCoordLow, kLockedTint);  // the shared zero, here a value of its own
     image().F32(addr::kStateC, kDisabledTint);
-    for (uint32_t id = 0; id < kFighterIds; ++id) {
-      S(scene_).fighterBlocks[id] = 0x1000 + id;
-    }
+    PlantFighterPictures(scene_);
   }
   SelectionPanel& Panel() { return P(panel_); }
   const GraphicsObjectQuad& Portrait() { return Panel().quads[SelectionPanel::kPortraitQuad]; }
-  GuestAddr PortraitAddr() {
-    return AddrOf(panel_, &SelectionPanel::quads) +
-           uint32_t(sizeof(GraphicsObjectQuad)) * SelectionPanel::kPortraitQuad;
-  }
-  // The block the portrait was last bound to.
-  GuestAddr PortraitBlock() {
-    for (auto b = binds_.rbegin(); b != binds_.rend(); ++b) {
-      if (b->object == PortraitAddr()) return b->image;
-    }
-    return 0;
-  }
   void Resolve() { SelectionPanel::ResolveRandomChoices(g(), panel_); }
 
   GuestAddr scene_ = 0, panel_ = 0;
@@ -66,7 +53,7 @@ TEST_F(SelectionResolution, AvailabilityNeedsTheUnlockedBitAndTheProfilesEnableB
     SelectionPanel::ApplyFighterPortrait(g(), panel_);
     EXPECT_EQ(Portrait().base.colourA[0], c.tint);
     EXPECT_EQ(Portrait().base.colourA[2], c.tint);
-    EXPECT_EQ(PortraitBlock(), 0x1000u + 40);
+    EXPECT_EQ(PortraitFighter(panel_), 40);
     Panel().fighterId = 45;
     Resolve();
     EXPECT_EQ(Panel().resolvedFighterId, c.picked);
@@ -97,13 +84,13 @@ TEST_F(SelectionResolution, ThePortraitFollowsTheViewAndTheRandomFighterRule) {
   struct Case {
     uint32_t view;
     uint8_t rule;
-    GuestAddr block;
-  } cases[] = {{0, 0, 0x1007}, {0, 1, 0x1000 + 46}, {1, 1, 0x1009}, {1, 0, 0x1009}};
+    int32_t fighter;
+  } cases[] = {{0, 0, 7}, {0, 1, 46}, {1, 1, 9}, {1, 0, 9}};
   for (const Case& c : cases) {
     Panel().viewWord = c.view;
     Profile().option1 = c.rule;
     SelectionPanel::ApplyFighterPortrait(g(), panel_);
-    EXPECT_EQ(PortraitBlock(), c.block) << c.view << int(c.rule);
+    EXPECT_EQ(PortraitFighter(panel_), c.fighter) << c.view << int(c.rule);
   }
   EXPECT_EQ(Portrait().base.layer, 5u);
   EXPECT_EQ(Portrait().base.sortKey, -9);
@@ -124,13 +111,13 @@ TEST_F(SelectionResolution, AStateRequestSetsTheLatchAndFlagsAndShowsThePortrait
     Panel().state.first = 0;
     Panel().active = 7;
     Panel().byte88 = 9;
-    binds_.clear();
+    ClearPortrait(panel_);
     SelectionPanel::RequestState(g(), panel_, c.state);
     EXPECT_EQ(Panel().state.pending, c.state);
     EXPECT_EQ(Panel().state.first, c.first) << c.state;
     EXPECT_EQ(Panel().active, c.active) << c.state;
     EXPECT_EQ(Panel().byte88, 0);
-    EXPECT_EQ(!binds_.empty(), c.portrait) << c.state;
+    EXPECT_EQ(PortraitFighter(panel_) >= 0, c.portrait) << c.state;
   }
 }
 

@@ -79,15 +79,11 @@ TEST_F(FighterSetupPanelTest, ConstructionBindsTheLayoutBlocksAndStartsInStatAll
   const FighterSetupPanel& p = Panel();
   EXPECT_EQ(p.base.vtable, FighterSetupPanel::kVTable);
   EXPECT_NE(p.base.texture.resource, 0u);  // from block 1's image header
-  std::vector<GuestAddr> bound;
-  for (const Bind& b : binds_) {
-    if (b.object >= panel_ && b.object < panel_ + sizeof(FighterSetupPanel))
-      bound.push_back(b.object);
+  // Portrait k shows block k + 2's picture; every pivot keeps its constructed x.
+  for (uint32_t k = 0; k < 5; ++k) {
+    EXPECT_EQ(BoundWidth(PortraitAt(k)), int32_t(k + 1)) << k;
+    EXPECT_EQ(float(p.portraits[k].pivot.x), 0.0f);
   }
-  EXPECT_EQ(bound, (std::vector<GuestAddr>{PortraitAt(0), PortraitAt(1), PortraitAt(2),
-                                           PortraitAt(3), PortraitAt(4)}));
-  // The binds set no width: every pivot keeps its constructed x.
-  for (uint32_t k = 0; k < 5; ++k) EXPECT_EQ(float(p.portraits[k].pivot.x), 0.0f);
   EXPECT_EQ(p.cursor, 0);  // fighter id 2
   EXPECT_EQ(int16_t(p.state.current), FighterSetupPanel::kAllocate);
   EXPECT_EQ(p.listener.memberIndex, 0);
@@ -101,9 +97,9 @@ TEST_F(FighterSetupPanelTest, ConstructionBindsTheLayoutBlocksAndStartsInStatAll
   files().RemoveFile("setup.bin");
   const GuestAddr bare = NewScene(false);
   EXPECT_EQ(S(bare).layoutFile, 0u);
-  for (const Bind& b : binds_)
-    EXPECT_FALSE(b.object >= PanelAt(bare, 0) &&
-                 b.object < PanelAt(bare, 0) + sizeof(FighterSetupPanel));
+  for (const GraphicsObjectQuad& portrait : P(bare, 0).portraits) {
+    EXPECT_EQ(portrait.base.texture.resource, 0u);
+  }
   EXPECT_EQ(P(bare, 0).base.texture.resource, 0u);
 }
 

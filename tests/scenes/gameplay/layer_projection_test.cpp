@@ -2,18 +2,22 @@
 // offsets and scales, the ground's rows and the per-frame update.
 #include <cmath>
 #include <cstring>
+#include <map>
 
+#include "core/drawing/render_states.h"
 #include "core/graphics/graphics_object.h"
 #include "core/image_constants.h"
 #include "core/records/game_state.h"
 #include "core/records/play_work.h"
 #include "core/records/save_blocks.h"
 #include "core/sprites/vector16.h"
+#include "platform/d3d/graphics_support.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "tests/scenes/support/gameplay_fixture.h"
+#include "tests/support/class_table_words.h"
 
 namespace qf::test {
 namespace {
@@ -28,12 +32,12 @@ class LayerProjectionTest : public GamePlaySceneTest {
     image().F32(addr::kCoordHigh, 1.0f);
     image().F32(addr::kCoordLow, 0.0f);
     image().F32(kDepthScale, 1.0f / 65536.0f);
-    // Each layer's vertex update records which layer it updates.
-    for (GuestAddr table : {GraphicsObjectFixedRect::kVTable, GraphicsObjectBandStrip::kVTable}) {
-      const GuestAddr update = NextFakeAddress();
-      Fake(update, [this](Guest g) { updated_.push_back(g.ctx.r3.u32); });
-      image().U32(table + 4 * GraphicsObject::kSlotUpdateVertices, update);
-    }
+    // The layers' tables as the program lays them out: their vertex updates (slot 9) run.
+    std::map<GuestAddr, GuestAddr> words;
+    constexpr const rex::ClassTable* kLayerClasses[] = {&kGraphicsObjectFixedRectClass,
+                                                        &kGraphicsObjectBandStripClass};
+    PlantClassTableWords(image(), kLayerClasses, words);
+    BindClasses();
     Build();
     // The perspective: ratio(n, m) = 400 n / (400 + m) in whole units.
     Scale().ratio = 400.0f;
@@ -79,8 +83,11 @@ class LayerProjectionTest : public GamePlaySceneTest {
     return out;
   }
   void Ground() { LayerProjection::BuildGroundStrips(g(), ProjectionAddr(), Layer(2)); }
-
-  std::vector<GuestAddr> updated_;
+  // A picture for layer k (its vertex update lays out only a layer with a texture).
+  void GivePicture(uint32_t k) {
+    CreateTextureNode(g(), 64, 64, d3d::kFormatLinearArgb8,
+                      rex::AddrOf(Layer(k), &GraphicsObject::texture));
+  }
 };
 
 TEST_F(LayerProjectionTest, StageParametersCopyTheirValuesAndANullDepthRecordKeepsItsDepth) {
@@ -288,15 +295,25 @@ TEST_F(GroundStripTest, TheUpdateSetsTheViewWindowsRowsAndEachLayersVerticesInOr
   Camera(-0x18000, -96 * kUnit, 3 * kUnit + 5);
   LayerObject(0).width = LayerObject(0).height = 64;
   LayerObject(1).width = LayerObject(1).height = 64;
+  for (uint32_t k = 0; k < 3; ++k) GivePicture(k);
   // Slot 5 of the class's own table is the update.
   rex::CallVirtual<void>(g(), scene_, GamePlayScene::kSlotLateUpdate);
   EXPECT_EQ(int16_t(Scale().viewX), -1) << "truncated toward zero";
   EXPECT_EQ(int16_t(Scale().viewY), 96);
   EXPECT_EQ(int16_t(Scale().viewZ), -3);
-  EXPECT_EQ(updated_, (std::vector<GuestAddr>{Layer(0), Layer(1), Layer(2)}));
   EXPECT_FALSE(Rows().empty());
   const auto& first = g().ref<GraphicsObjectFixedRect>(Layer(0));
   EXPECT_NE(float(first.uv0.x), 0.0f) << "the first layer's window follows its offset";
+  // Every layer's vertices are updated for the frame: the rectangles' corners take their windows,
+  // the ground's strip two vertices a row.
+  for (uint32_t k = 0; k < 2; ++k) {
+    const auto& rect = g().ref<GraphicsObjectFixedRect>(Layer(k));
+    EXPECT_EQ(float(rect.vertex[0].u), float(rect.uv0.x)) << k;
+    EXPECT_EQ(float(rect.vertex[1].u), float(rect.uv1.x)) << k;
+    EXPECT_EQ(float(rect.vertex[2].v), float(rect.uv1.y)) << k;
+  }
+  const auto& strip = g().ref<GraphicsObjectBandStrip>(Layer(2));
+  EXPECT_EQ((strip.vertices.last - strip.vertices.first) / sizeof(SpriteVertex), 2 * Rows().size());
 }
 
 TEST_F(LayerProjectionTest, Slot4OfTheClassTableStepsTheCrossFade) {

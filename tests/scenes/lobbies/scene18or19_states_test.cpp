@@ -39,9 +39,9 @@ class LobbyStates : public LobbyStatesTest<Scene18Or19> {
     BindClasses();
     NewScene();
     Hold(scene_);
-    FakeOpening({MenuWidget::kVTable, LobbyStatusPanel::kVTable, SessionSetupMenu::kVTable,
-                 PlayerCountMenu::kVTable, FlowPanelG::kVTable, WaitingList::kVTable,
-                 W(M(&S18::profilePages)).vtable});
+    OpenThroughTheMenusRow({LobbyStatusPanel::kVTable, SessionSetupMenu::kVTable,
+                            PlayerCountMenu::kVTable, FlowPanelG::kVTable, WaitingList::kVTable,
+                            W(M(&S18::profilePages)).vtable});
   }
 
   GuestAddr Top() { return M(&S18::topMenu); }

@@ -29,12 +29,13 @@ class LogoScreen : public FrontEndTest {
     FakeReturning(addr::kGetConsoleLocale, 7);
   }
 
-  // A logo file whose block n (0..count-1) unpacks to bytes holding n.
-  void PlantLogoFile(uint32_t count = 6) {
+  // A logo file whose block n (0..count-1) unpacks to a picture n + 1 texels wide.
+  static std::vector<std::vector<uint8_t>> LogoBlocks(uint32_t count = 6) {
     std::vector<std::vector<uint8_t>> blocks;
-    for (uint32_t n = 0; n < count; ++n) blocks.push_back(MarkedBlob(uint8_t(n)));
-    files().AddFile("logo.bin", BlockFile(blocks));
+    for (uint32_t n = 0; n < count; ++n) blocks.push_back(PackedPicture(n + 1));
+    return blocks;
   }
+  void PlantLogoFile() { files().AddFile("logo.bin", BlockFile(LogoBlocks())); }
   GuestAddr NewScene(uint32_t region = 255) {
     xapi::SetConsoleGameRegion(region);
     GuestAddr scene = Scene2::Create(g());
@@ -55,15 +56,12 @@ class LogoScreen : public FrontEndTest {
     }
     return -1;
   }
-  // The marks of the images bound to the quads, by quad.
-  std::vector<int> BoundMarks(GuestAddr scene) {
-    std::vector<int> marks(Scene2::kPages, -1);
-    for (const Bind& b : binds_) {
-      for (uint32_t k = 0; k < Scene2::kPages; ++k) {
-        if (b.object == AddrOf(scene, &Scene2::pages) + 224 * k) marks[k] = g().u8(b.image);
-      }
-    }
-    return marks;
+  GuestAddr Page(GuestAddr scene, uint32_t k) { return AddrOf(scene, &Scene2::pages) + 224 * k; }
+  // The blocks whose pictures the program bound to the pages, by page; -1 for none.
+  std::vector<int> BoundBlocks(GuestAddr scene) {
+    std::vector<int> blocks;
+    for (uint32_t k = 0; k < Scene2::kPages; ++k) blocks.push_back(BoundWidth(Page(scene, k)) - 1);
+    return blocks;
   }
 };
 
@@ -104,11 +102,10 @@ TEST_F(LogoScreen, BlocksByRegionAndLocale) {
       {1, 20, {4, 1, 3}},
   };
   for (const Case& c : cases) {
-    binds_.clear();
     FakeReturning(addr::kGetConsoleLocale, c.locale);
     const GuestAddr scene = NewScene(c.region);
     EXPECT_NE(S(scene).logoFile, 0u);
-    EXPECT_EQ(BoundMarks(scene), c.marks) << c.region << " " << c.locale;
+    EXPECT_EQ(BoundBlocks(scene), c.marks) << c.region << " " << c.locale;
     for (uint32_t k = 0; k < Scene2::kPages; ++k) EXPECT_NE(S(scene).images[k], 0u);
     Scene2::DeletingDestructor(g(), scene, 1);
   }
@@ -119,14 +116,13 @@ TEST_F(LogoScreen, BlocksOutsideTheFileAreNoPictures) {
     for (int b = 0; b < 4; ++b) f[at + size_t(b)] = uint8_t(w >> (24 - 8 * b));
   };
   // Region 255, locale 7: blocks 5, 2 and 3.
-  std::vector<uint8_t> file = BlockFile(
-      {MarkedBlob(0), MarkedBlob(1), MarkedBlob(2), MarkedBlob(3), MarkedBlob(4), MarkedBlob(5)});
+  std::vector<uint8_t> file = BlockFile(LogoBlocks());
   word(file, 32 * 5, 0x7F000000);  // block 5 starts past the end
   const size_t block3 = (size_t(file[32 * 3 + 2]) << 8) | file[32 * 3 + 3];
   word(file, block3 + 4, 0x00100000);  // block 3's packed data runs past the end
   files().AddFile("logo.bin", file);
   const GuestAddr scene = NewScene(255);
-  EXPECT_EQ(BoundMarks(scene), (std::vector<int>{-1, 2, -1}));
+  EXPECT_EQ(BoundBlocks(scene), (std::vector<int>{-1, 2, -1}));
   EXPECT_EQ(S(scene).images[0], 0u);
   EXPECT_NE(S(scene).images[1], 0u);
   EXPECT_EQ(S(scene).images[2], 0u);
@@ -135,32 +131,29 @@ TEST_F(LogoScreen, BlocksOutsideTheFileAreNoPictures) {
   Scene2::DeletingDestructor(g(), scene, 1);
 
   // A block whose packed data starts off a word boundary: no picture, nothing read there.
-  std::vector<uint8_t> odd = BlockFile(
-      {MarkedBlob(0), MarkedBlob(1), MarkedBlob(2), MarkedBlob(3), MarkedBlob(4), MarkedBlob(5)});
+  std::vector<uint8_t> odd = BlockFile(LogoBlocks());
   const size_t block2 = (size_t(odd[32 * 2 + 2]) << 8) | odd[32 * 2 + 3];
   word(odd, 32 * 2, uint32_t(block2 + 1));
   files().AddFile("logo.bin", odd);
-  binds_.clear();
   const GuestAddr odd_scene = NewScene(255);
   EXPECT_EQ(S(odd_scene).images[1], 0u);
+  EXPECT_EQ(BoundWidth(Page(odd_scene, 1)), 0);
   EXPECT_TRUE(logs().Contains("logo file block 2 is not read: its packed data is off a word"));
   Scene2::DeletingDestructor(g(), odd_scene, 1);
 
   // A file that ends inside its directory: entries 2 to 5 lie past its end.
   files().AddFile("logo.bin", std::vector<uint8_t>(64, 0));
-  binds_.clear();
   const GuestAddr short_file = NewScene(257);
   EXPECT_NE(S(short_file).logoFile, 0u);
-  EXPECT_TRUE(binds_.empty());
+  EXPECT_EQ(BoundBlocks(short_file), (std::vector<int>{-1, -1, -1}));
   EXPECT_TRUE(logs().Contains("logo file block 4 is not read: its directory entry lies past"));
   Scene2::DeletingDestructor(g(), short_file, 1);
 
   // No file: the pages run with empty quads.
   files().RemoveFile("logo.bin");
-  binds_.clear();
   const GuestAddr bare = NewScene(257);
   EXPECT_EQ(S(bare).logoFile, 0u);
-  EXPECT_TRUE(binds_.empty());
+  EXPECT_EQ(BoundBlocks(bare), (std::vector<int>{-1, -1, -1}));
   EXPECT_GT(RunUntil(bare, Scene2::kShown), 0) << "the pages still run";
   Scene2::DeletingDestructor(g(), bare, 1);
 }
@@ -259,10 +252,16 @@ TEST_F(LogoScreen, WithoutAHolderTheResultIsKeptAndLogged) {
 
 TEST_F(LogoScreen, DrawShowsThePageAndWhileWaitingTheCaptionWithDots) {
   LogoFlagsView(g()) = {1, 0, 0};
+  PlantLogoFile();
   const GuestAddr scene = NewScene();
   Scene2::Draw(g(), scene);
-  const GuestAddr page1 = AddrOf(scene, &Scene2::pages) + 224;
-  EXPECT_EQ(prepared_, (std::vector<GuestAddr>{page1}));
+  const GuestAddr page1 = Page(scene, 1);
+  // Only the page shown is laid out for the frame: its rectangle spans its picture.
+  for (uint32_t k = 0; k < Scene2::kPages; ++k) {
+    const GraphicsObjectQuad& q = g().ref<GraphicsObjectQuad>(Page(scene, k));
+    ASSERT_GT(BoundWidth(Page(scene, k)), 0) << k;
+    EXPECT_EQ(float(q.vertex[1].x) - float(q.vertex[0].x), k == 1 ? BoundWidth(page1) : 0) << k;
+  }
   EXPECT_TRUE(Registered(page1));
   const GuestAddr caption = AddrOf(scene, &Scene2::caption);
   EXPECT_TRUE(QueuedOn(caption).empty());

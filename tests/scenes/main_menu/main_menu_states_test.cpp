@@ -61,6 +61,9 @@ class MainMenuStates : public FrontEndTest {
   Scene3& S() { return g().ref<Scene3>(scene_); }
   Widget& W(GuestAddr widget) { return g().ref<Widget>(widget); }
   GuestAddr At(uint32_t offset) { return scene_ + offset; }
+  GuestAddr TitleQuad(uint32_t q) {
+    return rex::AddrOf(scene_, &Scene3::titleQuads) + uint32_t(sizeof(GraphicsObjectQuad)) * q;
+  }
   PlayerSetup& PS() { return g().ref<PlayerSetup>(GetPlayerSetup(g())); }
   GameState& GS() { return GameStateView(g()); }
   int16_t State() { return S().state.current; }
@@ -220,10 +223,11 @@ TEST_F(TitleImages, NoFileReleasesTheCacheBindsNothingAndTheRoadGoesOn) {
   EXPECT_EQ(S().blocks[0], 0u);
   EXPECT_EQ(NamedBufferCacheCountFree(g()), kNamedBufferCount);
   EXPECT_EQ(g().u8(kNamedBufferCacheBusy), 0);
-  binds_.clear();
   ScreenFadersUpdate(g());
   Step();  // on to the quads and the fade-in
-  EXPECT_TRUE(binds_.empty()) << "no quad is bound to an image of 0";
+  for (uint32_t q = 0; q < Scene3::kTitleQuads; ++q) {
+    EXPECT_EQ(BoundWidth(TitleQuad(q)), 0) << "no picture from an image of 0";
+  }
   EXPECT_GE(State(), 4);
 }
 
@@ -240,18 +244,19 @@ TEST_F(TitleImages, ASubBlockOutsideTheFileIsNoImage) {
 // --- Quads, fades, the opening dialog -----------------------------------------------------------
 
 TEST_F(MainMenuStates, TheQuadsShowTheirImagesAndAMenuOpeningStartsDimmed) {
-  for (uint32_t k = 0; k < Scene3::kTitleImages; ++k) S().blocks[1 + k] = 0x1000 + k;
+  for (uint32_t k = 0; k < Scene3::kTitleImages; ++k) S().blocks[1 + k] = PictureAt(k + 1);
   image().F32(addr::kScreenCentreX, 640.0f);
   image().F32(0x820881B8, 0.5f);
   image().F32(0x820881B4, 100.25f);
   image().F32(kTitleDimColour + 12, 0.25f);
   S().panelMode = 2;
-  binds_.clear();
   Enter(3);
   Scene3::RunState(g(), scene_);
-  const uint32_t expected[] = {0, 1, 2, 3, 4, 5, 7, 8, 2, 6};
-  ASSERT_EQ(binds_.size(), 10u);
-  for (uint32_t q = 0; q < 10; ++q) EXPECT_EQ(binds_[q].image, 0x1000 + expected[q]) << q;
+  // Each quad shows its image: the picture of width k + 1 is image k.
+  const int32_t expected[] = {0, 1, 2, 3, 4, 5, 7, 8, 2, 6};
+  for (uint32_t q = 0; q < 10; ++q) {
+    EXPECT_EQ(BoundWidth(TitleQuad(q)), expected[q] + 1) << q;
+  }
   EXPECT_EQ(S().quadOffsets[3], 100.75f);
   EXPECT_EQ(S().quadOffsets[4], 640.5f);
   EXPECT_EQ(S().titleQuads[4].position.x, 640.5f);

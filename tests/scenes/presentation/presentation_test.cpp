@@ -62,10 +62,12 @@ class Presentation : public FrontEndTest {
     for (GuestAddr s : scenes_) Scene12::DeletingDestructor(g(), s, 1);
   }
 
-  // The picture file of class `c`, packed: blocks 1.. hold one image each.
+  // The picture file of class `c`, packed: blocks 1.. hold one picture each, block n n texels
+  // wide.
   void PlantFile(PresentationClass c, const std::string& prefix = "narrow_") {
     std::vector<std::vector<uint8_t>> blocks(kPresentationClasses[c].pictures + 1,
                                              std::vector<uint8_t>(32, 0));
+    for (uint32_t n = 1; n < blocks.size(); ++n) blocks[n] = PictureFile(n);
     const char* names[] = {"pa", "pb", "pc", "pd", "pe"};
     files().AddFile(prefix + names[c] + ".pics", LzEncoder::Blob(BlockFile(blocks)));
   }
@@ -78,6 +80,10 @@ class Presentation : public FrontEndTest {
   }
   Scene12& S(GuestAddr scene) { return g().ref<Scene12>(scene); }
   PresentationLayer& L(GuestAddr scene) { return g().ref<PresentationLayer>(S(scene).layer); }
+  GuestAddr PictureOf(GuestAddr scene, uint32_t i) {
+    return AddrOf(S(scene).layer, &PresentationLayer::pictures) +
+           uint32_t(sizeof(GraphicsObjectQuad)) * i;
+  }
   void Frame(GuestAddr scene) {
     ScreenFadersUpdate(g());
     Scene12::Update(g(), scene);
@@ -206,16 +212,14 @@ TEST_F(Presentation, PicturesComeFromTheDisplayModesFileWithCountingDownSortKeys
   image().F32(0x82089100, 0.75f);
   for (const uint8_t mode : {0, 1}) {
     SCOPED_TRACE(int(mode));
-    binds_.clear();
     SettingsView(g()).displayMode = mode;
     PlantFile(kLayerE, mode == 1 ? "widescree_" : "narrow_");
     const GuestAddr scene = NewScene(5);
     ASSERT_NE(L(scene).imageBlock, 0u);
-    EXPECT_EQ(binds_.size(), 3u);
     for (uint32_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(BoundWidth(PictureOf(scene, i)), int32_t(i + 1)) << "picture i shows block i + 1";
       EXPECT_EQ(L(scene).pictures[0].base.layer, 5u);
-      const GraphicsObjectQuad& q = g().ref<GraphicsObjectQuad>(
-          AddrOf(S(scene).layer, &PresentationLayer::pictures) + 224 * i);
+      const GraphicsObjectQuad& q = g().ref<GraphicsObjectQuad>(PictureOf(scene, i));
       EXPECT_EQ(q.base.sortKey, int32_t(3 - i));
       EXPECT_EQ(float(q.scale.x), mode == 1 ? 0.75f : 1.0f);
     }
@@ -226,14 +230,17 @@ TEST_F(Presentation, WithoutAFileOrWithABlockBeyondItThePicturesStayWithoutImage
   // No file: nothing unpacked, nothing bound, and the presentation still runs.
   const GuestAddr bare = NewScene(0);
   EXPECT_EQ(L(bare).imageBlock, 0u);
-  EXPECT_TRUE(binds_.empty());
+  for (uint32_t i = 0; i < kPresentationClasses[kLayerA].pictures; ++i) {
+    EXPECT_EQ(BoundWidth(PictureOf(bare, i)), 0) << i;
+  }
   EXPECT_EQ(RunLayer(bare, 4000), 3000);
   // A picture table entry past the file's blocks: that picture is not attached.
   image().U32(kPresentationClasses[kLayerA].pictureTable + 4, 40);
   PlantFile(kLayerA);
   const GuestAddr scene = NewScene(0);
   EXPECT_NE(L(scene).imageBlock, 0u);
-  EXPECT_EQ(binds_.size(), 1u);
+  EXPECT_EQ(BoundWidth(PictureOf(scene, 0)), 1);
+  EXPECT_EQ(BoundWidth(PictureOf(scene, 1)), 0);
 }
 
 TEST_F(Presentation, PicturesSlideToTheirEndsAndTheScrollSkipsAPictureWithoutWidth) {

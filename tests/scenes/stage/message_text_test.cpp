@@ -100,8 +100,10 @@ TEST_F(MessageTextTest, ALaterExpressionCodeKeepsTheSpeed) {
 // mirrored; an entry of the same portrait with another expression is passed over.
 TEST_F(MessageTextTest, PortraitCodesChooseTheEntryAndTheSide) {
   image().Words(kExpressionCodes, {0xF000, 0xF100, 0xF200});
+  // Block k of the portrait pack (k = 1 to 4, item k - 1) a picture k texels wide.
   rex::GuestAddr pack = Alloc(0x4000 + 0x100);
   for (uint32_t k = 0; k < 5; ++k) g().set_u32(pack + 32 * k, 0x1000 * k);
+  for (uint32_t k = 1; k < 5; ++k) PlacePictureFile(g(), pack + 0x1000 * k, k);
   rex::GuestAddr entries = Alloc(3 * sizeof(PortraitEntry));
   image().Words(entries, {0, 7, 1, /**/ 2, 3, 2, /**/ 3, 7, 2});
   rex::GuestAddr table = Alloc(sizeof(PortraitTable));
@@ -126,19 +128,14 @@ TEST_F(MessageTextTest, PortraitCodesChooseTheEntryAndTheSide) {
     rex::GuestAddr w = NewWindow(Block({Units(u"A", {c.sideCode, 0x0007, 0xF200})}));
     W(w).portraitPack = pack;
     W(w).portraitTable = table;
-    size_t bound = CallCount(picture_binding_);
     Push(w, 1);
     Frames(w, 1);
     const MessageWindow& m = W(w);
     EXPECT_EQ(m.portraitSide, c.side);
     EXPECT_EQ(m.portraitId, 7u);
-    ASSERT_EQ(CallCount(picture_binding_), bound + 1);
-    EXPECT_EQ(calls().back().address, portrait_frame_);  // the update's per-frame operation
-    uint32_t picture = 0;
-    for (const auto& call : calls()) {
-      if (call.address == picture_binding_) picture = uint32_t(call.r4);
-    }
-    EXPECT_EQ(picture, pack + 0x4000);  // item 3
+    EXPECT_EQ(BoundTextureWidth(g(), rex::AddrOf(w, &MessageWindow::portrait)), 4);  // item 3
+    // The update lays the portrait out for the frame: its rectangle spans its scaled size.
+    EXPECT_EQ(float(m.portrait.vertex[1].x) - float(m.portrait.vertex[0].x), 192.0f * 0.5f);
     EXPECT_EQ(m.portrait.flipU, c.mirrored);
     EXPECT_EQ(float(m.portrait.position.x), g().f32(c.xAddress));
     EXPECT_EQ(float(m.portrait.position.y), 300.0f);
@@ -152,10 +149,9 @@ TEST_F(MessageTextTest, PortraitCodesChooseTheEntryAndTheSide) {
   rex::GuestAddr w = NewWindow(Block({Units(u"A", {0xE100, 0x0007, 0xF000})}));
   W(w).portraitPack = pack;
   W(w).portraitTable = table;
-  size_t bound = CallCount(picture_binding_);
   Push(w, 1);
   Frames(w, 1);
-  EXPECT_EQ(CallCount(picture_binding_), bound);
+  EXPECT_EQ(BoundTextureWidth(g(), rex::AddrOf(w, &MessageWindow::portrait)), 0);
 }
 
 // The typing sound: never for a space, at least 6 frames apart; the mouth stays still over a space.
@@ -418,7 +414,6 @@ TEST_F(MessageTextTest, APortraitPastItsPackIsNotShown) {
   W(w).portraitTable = table;
   Push(w, 1);
   Frames(w, 1);
-  EXPECT_EQ(CallCount(picture_binding_), 0u);
   EXPECT_EQ(W(w).portrait.base.texture.resource, 0u);
   EXPECT_EQ(logs().Count("the portrait pack at"), 1u);
 }
@@ -488,8 +483,11 @@ TEST_F(StageTest, DeletingDestructorsAreBoundInTheClassTables) {
 TEST_F(StageTest, PortraitInDisplayModeOne) {
   g().ref<Settings>(GetSettings(g())).displayMode = 1;
   image().Words(kExpressionCodes, {0xF000});
-  rex::GuestAddr pack = Alloc(2 * 32);
-  g().set_u32(pack + 32, 0);  // item 0: the pack's own first bytes
+  // Item 0: the pack's own first bytes, a picture one texel wide (its header leaves the
+  // directory's second entry 0).
+  rex::GuestAddr pack = Alloc(256);
+  PlacePictureFile(g(), pack, 1);
+  g().set_u32(pack + 32, 0);
   rex::GuestAddr entries = Alloc(sizeof(PortraitEntry));
   image().Words(entries, {0, 4, 0});
   rex::GuestAddr table = Alloc(sizeof(PortraitTable));
@@ -504,7 +502,7 @@ TEST_F(StageTest, PortraitInDisplayModeOne) {
   std::memset(&sampler, 0xEE, sizeof(sampler));
   Push(w, 1);
   Frames(w, 1);
-  EXPECT_EQ(CallCount(picture_binding_), 1u);
+  EXPECT_EQ(BoundTextureWidth(g(), rex::AddrOf(w, &MessageWindow::portrait)), 1);
   // The frame extent of mouth frame 0 takes the far corner's u.
   EXPECT_FLOAT_EQ(W(w).portrait.uv1.x, (kFrameStepMode1 + 0.5f) / (0.25f * kFrameDivisor));
   EXPECT_FLOAT_EQ(W(w).portrait.uv1.y, 0.2f / (0.25f * 2));

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 #include "core/flow/flow_state_steps.h"
 #include "rex/ppc/guest_ptr.h"
 #include "tests/scenes/support/stage_fixture.h"
 #include "world/display/display_class_tables.h"
+#include "world/display/number_layouts.h"
 
 namespace qf::test {
 namespace {
@@ -20,13 +22,12 @@ class StageBannerTest : public StageTest {
 
   StageBannerTest() {
     OnePlayer();
-    // Slot 9 of the picture's table (its geometry) records, so the order against registration
-    // shows.
+    // The picture's table as the program lays it out: its slot 9 builds the picture's rectangles.
     EXPECT_EQ(kDisplayClassSlots[53].number, 53);
-    picture_geometry_ = NextFakeAddress();
-    Fake(picture_geometry_, [](rex::Guest) {});
-    image().U32(kDisplayClassSlots[53].table + 4 * GraphicsObject::kSlotUpdateVertices,
-                picture_geometry_);
+    std::map<rex::GuestAddr, rex::GuestAddr> words;
+    constexpr const rex::ClassTable* kPicture[] = {&kDisplayClasses[53]};
+    PlantClassTableWords(image(), kPicture, words);
+    BindClasses();
     strings_ = Alloc(4 * 64);
     image().U32(kTextBankTable + kTextBankSize * 5, strings_);
   }
@@ -72,7 +73,7 @@ class StageBannerTest : public StageTest {
   rex::GuestAddr TextOf(rex::GuestAddr b) { return rex::AddrOf(b, &StageBanner::text); }
   rex::GuestAddr Picture(rex::GuestAddr b) { return rex::AddrOf(b, &StageBanner::picture); }
 
-  rex::GuestAddr picture_geometry_ = 0, strings_ = 0;
+  rex::GuestAddr strings_ = 0;
 };
 
 TEST_F(StageBannerTest, IdleAfterItsFirstUpdateAndDrawsNothingThen) {
@@ -254,12 +255,13 @@ TEST_F(StageBannerTest, PictureOfTheHighlightedChoice) {
     B(b).cursor = c.cursor;
     g().set_u32(Picture(b) + kPictureNumber, 77);
     ClearLayers();
-    size_t geometry = CallCount(picture_geometry_);
+    g().ref<DisplayObject53>(Picture(b)).list.count = 0;
     StageBanner::Draw(g(), b);
     std::vector<uint32_t> layer = Layer(kMessageLayer);
     bool drawn = std::find(layer.begin(), layer.end(), Picture(b)) != layer.end();
     EXPECT_EQ(drawn, c.shown >= 0);
-    EXPECT_EQ(CallCount(picture_geometry_), geometry + (c.shown >= 0 ? 1 : 0));
+    // A shown picture builds its rectangles for the frame (slot 9), a hidden one none.
+    EXPECT_EQ(g().ref<DisplayObject53>(Picture(b)).list.count > 0, c.shown >= 0);
     if (c.shown >= 0) {
       EXPECT_EQ(int32_t(g().u32(Picture(b) + kPictureNumber)), c.shown);
     }

@@ -93,12 +93,14 @@ class FighterSetupTest : public FrontEndTest {
     for (GuestAddr s : scenes_) Scene5Or6::DeletingDestructor(g(), s, 1);
   }
 
-  // Block 1 an image header the texture maker takes, blocks 2 to 6 a small image each.
+  // Block 1 an image header the texture maker takes, blocks 2 to 6 a picture each, block k
+  // k - 1 texels wide.
   void PlantLayout() {
     std::vector<std::vector<uint8_t>> blocks(7, std::vector<uint8_t>(128, 0));
     const uint8_t header[12] = {0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 4};  // type 0, 4 x 4
     std::memcpy(blocks[1].data(), header, sizeof header);
     blocks[1][27] = 32;  // pixels right after the header
+    for (uint32_t k = 2; k <= 6; ++k) blocks[k] = PictureFile(k - 1);
     files().AddFile("setup.bin", BlockFile(blocks));
   }
   // A scene made in a block full of junk, as the heap hands out used memory.

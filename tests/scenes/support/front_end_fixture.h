@@ -1,8 +1,8 @@
 // The fixture of the front-end scene tests (logo screen, main menu): the menu fixture (widgets,
 // text maps, a font) with the session services, the draw lists built, the default callback table
-// counting down, the quads' picture binding (slot 6) and per-frame preparation (slot 9) recorded,
-// the return to the dashboard recorded, game files from a scripted double, and readers of the
-// scene holder, the pads, the draw lists and the deferred GPU frees.
+// counting down, the return to the dashboard recorded, game files from a scripted double, picture
+// files that the program's own binding of a quad (slot 6) takes in, and readers of the scene
+// holder, the pads, the pictures bound, the draw lists and the deferred GPU frees.
 #pragma once
 
 #include <cstdint>
@@ -25,25 +25,15 @@
 #include "tests/core/support/lz_encoder.h"
 #include "tests/core/support/session_services.h"
 #include "tests/scenes/support/draw_list_readers.h"
+#include "tests/scenes/support/picture_files.h"
 #include "tests/ui/support/menu_fixture.h"
 
 namespace qf::test {
 
 class FrontEndTest : public SessionServices<MenuTest> {
  protected:
-  struct Bind {
-    rex::GuestAddr object, image;
-  };
-
   FrontEndTest() {
     image().U32(addr::kDefaultCallbackTable, CountdownTickAddress);
-    const rex::GuestAddr bind = NextFakeAddress();
-    Fake(bind, [this](rex::Guest g) { binds_.push_back({g.ctx.r3.u32, g.ctx.r4.u32}); });
-    const rex::GuestAddr prepare = NextFakeAddress();
-    Fake(prepare, [this](rex::Guest g) { prepared_.push_back(g.ctx.r3.u32); });
-    image().U32(GraphicsObjectQuad::kVTable + 4 * GraphicsObject::kSlotCreateTexturesFromImageFile,
-                bind);
-    image().U32(GraphicsObjectQuad::kVTable + 4 * GraphicsObject::kSlotUpdateVertices, prepare);
     Fake(addr::kReturnToDashboard, [this](rex::Guest) { ++dashboard_; });
     InitDrawLayerLists(g());
     InitDrawPassLists(g());
@@ -82,6 +72,18 @@ class FrontEndTest : public SessionServices<MenuTest> {
   static std::vector<uint8_t> MarkedBlob(uint8_t mark) {
     return LzEncoder::Blob(std::vector<uint8_t>(64, mark));
   }
+  // A picture file `width` texels wide (picture_files.h), packed as a pack's block holds it.
+  static std::vector<uint8_t> PackedPicture(uint32_t width) {
+    return LzEncoder::Blob(PictureFile(width));
+  }
+  // The picture file in a guest heap block of its own.
+  rex::GuestAddr PictureAt(uint32_t width) {
+    const rex::GuestAddr a = Alloc(uint32_t(PictureFile(width).size()));
+    PlacePictureFile(g(), a, width);
+    return a;
+  }
+  // The width of the picture the program bound to the graphics object at `object`; 0 for none.
+  int32_t BoundWidth(rex::GuestAddr object) { return BoundTextureWidth(g(), object); }
 
   // Whether `drawable` is in one of the sixteen draw-layer lists.
   bool Registered(rex::GuestAddr drawable) { return IsRegisteredDrawable(g(), drawable); }
@@ -97,8 +99,6 @@ class FrontEndTest : public SessionServices<MenuTest> {
 
   xapi::ScriptedFiles& files() { return game_files_.files(); }
 
-  std::vector<Bind> binds_;
-  std::vector<rex::GuestAddr> prepared_;
   int dashboard_ = 0;
 
  private:

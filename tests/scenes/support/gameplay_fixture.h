@@ -33,6 +33,9 @@ class GamePlaySceneTest : public CoreTest {
 
   GamePlaySceneTest() {
     image().U32(addr::kDefaultCallbackTable, CountdownTickAddress);
+    // The layers' picture binding (slot 6) records. The program's tables of the fixed rectangle
+    // and the band strip place no slot 6 (their rows are their draws and vertex updates): which
+    // routine the image's tables hold there, no row of the program says, so there is none to run.
     for (GuestAddr table : {GraphicsObjectFixedRect::kVTable, GraphicsObjectBandStrip::kVTable}) {
       const GuestAddr bind = NextFakeAddress();
       Fake(bind, [this](Guest g) { recorded_.push_back({kBind, g.ctx.r3.u32, g.ctx.r4.u32, 0}); });

@@ -213,10 +213,13 @@ class LobbyStatesTest : public LobbySceneTest<SceneT> {
     xam::ResetUsers();
   }
 
-  // The widgets' opening slot is the image's: here it requests the opening state.
-  void FakeOpening(std::initializer_list<GuestAddr> tables) {
+  // The lists' opening slot as the program lays it out: the plain menu's row
+  // (MenuWidget::RequestState1), which the tables of the lists built on it hold as the image's
+  // tables hold their base's words.
+  void OpenThroughTheMenusRow(std::initializer_list<GuestAddr> tables) {
     const GuestAddr open = this->NextFakeAddress();
-    this->Fake(open, [](rex::Guest t) { Widget::RequestState1(t, t.ctx.r3.u32); });
+    image().U32(MenuWidget::kVTable + 4 * Widget::kSlotOpen, open);
+    this->BindClasses();
     for (GuestAddr table : tables) image().U32(table + 4 * Widget::kSlotOpen, open);
   }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/graphics/graphics_object.h"
 #include "core/image_constants.h"
 #include "core/initialisers/service_globals.h"
 #include "core/random/random_generator.h"
@@ -59,6 +60,19 @@ class SelectionTest : public FrontEndTest {
     if (scene) scenes_.push_back(scene);
     return scene;
   }
+  // Fighter id k's picture in the scene's blocks, k + 1 texels wide: the portrait the program
+  // binds to it (slot 6) takes that width.
+  void PlantFighterPictures(GuestAddr scene) {
+    for (uint32_t id = 0; id < kFighterIds; ++id) S(scene).fighterBlocks[id] = PictureAt(id + 1);
+  }
+  static GuestAddr PortraitOf(GuestAddr panel) {
+    return rex::AddrOf(panel, &SelectionPanel::quads) +
+           uint32_t(sizeof(GraphicsObjectQuad)) * SelectionPanel::kPortraitQuad;
+  }
+  // The fighter id whose picture the panel's portrait shows; -1 for none.
+  int32_t PortraitFighter(GuestAddr panel) { return BoundWidth(PortraitOf(panel)) - 1; }
+  // The portrait without a picture, so that the next binding shows.
+  void ClearPortrait(GuestAddr panel) { GraphicsObjectReleaseTextures(g(), PortraitOf(panel)); }
   // A panel in slot `slot`, built in a block of junk.
   GuestAddr AddPanel(GuestAddr scene, uint32_t slot) {
     const GuestAddr panel = crt::OperatorNew(g(), sizeof(SelectionPanel));

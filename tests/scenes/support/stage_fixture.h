@@ -1,7 +1,7 @@
 // The fixture of the message window and stage banner tests: the text drawing fixture (a font, the
-// game's function entries) with the draw lists built, the countdown and quad sprite tables, the
-// voice bank that records the sounds played, the window's and banner's image constants seeded, and
-// player slot 0 on pad 0.
+// game's function entries) with the draw lists built, the countdown, quad sprite and picture quad
+// tables, the voice bank that records the sounds played, the window's and banner's image constants
+// seeded, and player slot 0 on pad 0.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +32,7 @@
 #include "scenes/stage/stage_banner.h"
 #include "tests/core/support/session_services.h"
 #include "tests/core/support/text_draw_fixture.h"
+#include "tests/scenes/support/picture_files.h"
 #include "tests/support/class_table_words.h"
 #include "world/fighters/fighter_progress.h"
 
@@ -51,21 +52,16 @@ class StageTest : public SessionServices<TextDrawTest> {
 
   StageTest() {
     image().U32(addr::kDefaultCallbackTable, CountdownTickAddress);
-    // The quad sprites' image tables: the class pass below answers them with the classes' rows.
+    // The quad sprites' image tables and the picture quad's (the portrait binds its picture
+    // and lays itself out through the quad's own rows): the class pass below answers them with
+    // the classes' rows.
     std::map<rex::GuestAddr, rex::GuestAddr> quad_words;
     PlantClassTableWords(image(), kQuadSpriteClasses, quad_words, kFirstFixtureClassSlotWord);
+    constexpr const rex::ClassTable* kPictureQuad[] = {&kGraphicsObjectQuadClass};
+    PlantClassTableWords(image(), kPictureQuad, quad_words, kFirstFixtureClassSlotWord);
     InitDrawLayerLists(g());
     InitDrawPassLists(g());
     InstallVoiceBank();
-    // The portrait quad's picture binding (slot 6) and per-frame operation (slot 9) record.
-    picture_binding_ = NextFakeAddress();
-    Fake(picture_binding_, [](rex::Guest) {});
-    portrait_frame_ = NextFakeAddress();
-    Fake(portrait_frame_, [](rex::Guest) {});
-    image().U32(GraphicsObjectQuad::kVTable + 4 * GraphicsObject::kSlotCreateTexturesFromImageFile,
-                picture_binding_);
-    image().U32(GraphicsObjectQuad::kVTable + 4 * GraphicsObject::kSlotUpdateVertices,
-                portrait_frame_);
     // The class tables' slot 0 words, which the class pass binds.
     image().U32(MessageWindow::kVTable, NextFakeAddress());
     image().U32(StageBanner::kVTable, NextFakeAddress());
@@ -192,7 +188,6 @@ class StageTest : public SessionServices<TextDrawTest> {
   void Press(rex::GuestAddr w, uint32_t pressed) {
     for (uint32_t k = 0; k < kMessageListeners; ++k) W(w).listeners[k].pad.pressed = pressed;
   }
-  rex::GuestAddr picture_binding_ = 0, portrait_frame_ = 0;
 };
 
 }  // namespace qf::test

@@ -4,15 +4,19 @@
 
 #include <bit>
 #include <cstring>
+#include <map>
 #include <tuple>
 #include <vector>
 
 #include "core/drawing/graphics_init.h"
+#include "core/files/loaded_extent.h"
 #include "core/files/resource_set.h"
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
 #include "scenes/stage/stage_banner.h"
+#include "tests/scenes/support/picture_files.h"
 #include "tests/stages/intermediate_stage/closing_fixture.h"
+#include "tests/support/class_table_words.h"
 
 namespace qf::test {
 namespace {
@@ -32,18 +36,11 @@ class SpecialEventTest : public ClosingTest {
     image().F32(comp::kBlurRectNear, 0.75f);
     image().Words(k::kEntriesA, {4, 5, 6});
     image().Words(k::kEntriesB, {7, 8, 9});
-    // The pictures' table: slot 6 binds (noted, the texture marked), slot 9 notes its call.
-    const GuestAddr probe = Alloc(sizeof(GraphicsObjectQuad));
-    GraphicsObjectQuad::Construct(g(), probe);
-    const GuestAddr table = g().u32(probe);
-    const GuestAddr bind = NextFakeAddress(), update = NextFakeAddress();
-    Fake(bind, [this](Guest t) {
-      bound_.push_back({t.ctx.r3.u32, t.ctx.r4.u32});
-      t.ref<GraphicsObject>(t.ctx.r3.u32).texture.resource = 1;
-    });
-    Fake(update, [this](Guest t) { updated_.push_back(t.ctx.r3.u32); });
-    image().U32(table + 4 * GraphicsObject::kSlotCreateTexturesFromImageFile, bind);
-    image().U32(table + 4 * GraphicsObject::kSlotUpdateVertices, update);
+    // The pictures' table as the program lays it out: slot 6 binds a picture, slot 9 lays it out.
+    std::map<GuestAddr, GuestAddr> words;
+    constexpr const rex::ClassTable* kPictureQuad[] = {&kGraphicsObjectQuadClass};
+    PlantClassTableWords(image(), kPictureQuad, words);
+    BindClasses();
     Fake(kFighterKindClasses[50].constructor, [this](Guest t) {
       t.set_u32(t.ctx.r3.u32, vtable_);
       spawned_.push_back(t.ctx.r3.u32);
@@ -53,11 +50,18 @@ class SpecialEventTest : public ClosingTest {
       return uint32_t(it == actions_.end() ? stage_fighter::kIdleAction : it->second);
     });
   }
-  // A main file of `blocks` directory entries, entry n's block at 64 x n (room for 64 bytes
-  // each), in the resource set.
+  // A main file of `blocks` directory entries, entry n's block at kRoom x n, a picture n texels
+  // wide (block 0 none) (the pictures the program binds to the members take their textures from
+  // it), in the resource set.
+  static constexpr uint32_t kRoom = 192;
   GuestAddr MainFile(uint32_t blocks) {
-    const GuestAddr pack = Alloc(32 * blocks + 64 * blocks);
-    for (uint32_t n = 0; n < blocks; ++n) g().set_u32(pack + 32 * n, 32 * blocks + 64 * n);
+    const uint32_t size = 32 * blocks + kRoom * blocks;
+    const GuestAddr pack = Alloc(size, 4096);
+    KeepLoadedLength(pack, size);  // as the file loader keeps a loaded file's length
+    for (uint32_t n = 0; n < blocks; ++n) {
+      g().set_u32(pack + 32 * n, 32 * blocks + kRoom * n);
+      PlacePictureFile(g(), pack + 32 * blocks + kRoom * n, n);
+    }
     const GuestAddr request = Alloc(sizeof(LoadRequest));
     g().ref<LoadRequest>(request).data = pack;
     g().ref<ResourcePackHandle>(GetResourcePack(g())).mainFile = request;
@@ -80,12 +84,17 @@ class SpecialEventTest : public ClosingTest {
   }
   uint32_t Guard() { return g().u32(k::kCopyGuard); }
 
-  struct Bind {
-    GuestAddr member, file;
-    bool operator==(const Bind&) const = default;
-  };
-  std::vector<Bind> bound_;
-  std::vector<GuestAddr> updated_;
+  // The blocks whose pictures the members show, by member; 0 for none.
+  std::vector<int32_t> BoundBlocks() {
+    std::vector<int32_t> out;
+    for (uint32_t m = 0; m < 3; ++m) out.push_back(BoundTextureWidth(g(), Member(m)));
+    return out;
+  }
+  // Whether member m is laid out for a frame (slot 9): its rectangle spans its picture.
+  bool LaidOut(uint32_t m) {
+    const GraphicsObjectQuad& q = E().members[m];
+    return float(q.vertex[1].x) > float(q.vertex[0].x);
+  }
   std::vector<GuestAddr> spawned_;
   std::map<GuestAddr, int32_t> actions_;
 };
@@ -130,7 +139,7 @@ TEST_F(SpecialEventTest, ThePositionIsCopiedFromTheImageOncePerRun) {
 }
 
 TEST_F(SpecialEventTest, EachStageTypeBindsItsEntriesOfTheMainFile) {
-  const GuestAddr pack = MainFile(10);
+  MainFile(11);  // entries 0 to 10: block 10 is the last picture bound
   struct Case {
     uint8_t type;
     std::array<uint32_t, 3> entries;
@@ -138,13 +147,10 @@ TEST_F(SpecialEventTest, EachStageTypeBindsItsEntriesOfTheMainFile) {
   for (const Case& c : {Case{18, {4, 5, 6}}, Case{26, {4, 5, 6}}, Case{29, {4, 5, 6}},
                         Case{21, {7, 8, 9}}, Case{24, {7, 8, 9}}, Case{7, {0, 0, 0}}}) {
     State().stageType = c.type;
-    bound_.clear();
     WithTask<Special>(0);
-    std::vector<Bind> expected;
-    for (uint32_t m = 0; m < 3; ++m) {
-      expected.push_back({Member(m), pack + g().u32(pack + 32 * (c.entries[m] + 1))});
-    }
-    EXPECT_EQ(bound_, expected) << int(c.type);
+    std::vector<int32_t> expected;
+    for (uint32_t m = 0; m < 3; ++m) expected.push_back(int32_t(c.entries[m] + 1));
+    EXPECT_EQ(BoundBlocks(), expected) << int(c.type);
   }
 }
 
@@ -153,14 +159,13 @@ TEST_F(SpecialEventTest, WithoutTheMainFileOrItsEntryNothingIsBoundOrDrawn) {
   const GuestAddr pack = MainFile(8);
   g().set_u32(pack + 32 * 5, 0x10000);
   WithTask<Special>(0);
-  EXPECT_EQ(bound_, (std::vector<Bind>{{Member(1), pack + g().u32(pack + 32 * 6)},
-                                       {Member(2), pack + g().u32(pack + 32 * 7)}}));
-  bound_.clear();
+  EXPECT_EQ(BoundBlocks(), (std::vector<int32_t>{0, 6, 7}));
   g().ref<ResourcePackHandle>(GetResourcePack(g())).mainFile = 0;
   WithTask<Special>(0);
   E().show = 1;
   Special::DrawSelectedMember(g(), Task());
-  EXPECT_EQ((std::tuple{bound_.size(), updated_.size()}), (std::tuple{size_t(0), size_t(0)}));
+  EXPECT_EQ(BoundBlocks(), (std::vector<int32_t>{0, 0, 0}));
+  EXPECT_FALSE(LaidOut(uint32_t(E().selected)));
 }
 
 TEST_F(SpecialEventTest, DisplayMode1AloneScalesThePictures) {
@@ -180,11 +185,11 @@ TEST_F(SpecialEventTest, TheDrawShowsTheSelectedMemberOnlyWhileTheFlagIsSet) {
   MainFile(12);
   WithTask<Special>(0);
   Special::DrawSelectedMember(g(), Task());
-  EXPECT_TRUE(updated_.empty());
+  EXPECT_EQ((std::tuple{LaidOut(0), LaidOut(1), LaidOut(2)}), (std::tuple{false, false, false}));
   E().show = 1;
   E().selected = 2;
   Special::DrawSelectedMember(g(), Task());
-  EXPECT_EQ(updated_, std::vector<GuestAddr>{Member(2)});
+  EXPECT_EQ((std::tuple{LaidOut(0), LaidOut(1), LaidOut(2)}), (std::tuple{false, false, true}));
 }
 
 // --- Numbers ------------------------------------------------------------------------------------

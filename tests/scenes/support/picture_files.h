@@ -1,0 +1,47 @@
+// Picture files for the program's own binding of a graphics object (slot 6 of the graphics object
+// classes, the texture-file loader): a DDS texture of 32-bit texels, one row, whose width tells
+// the pictures apart, and a reader of the width of the texture an object was given.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "core/graphics/graphics_object.h"
+#include "platform/d3d/d3d_device.h"
+#include "rex/ppc/guest.h"
+
+namespace qf::test {
+
+inline std::vector<uint8_t> PictureFile(uint32_t width) {
+  std::vector<uint8_t> f(128 + 4 * size_t(width), 0);
+  const auto le = [&f](size_t at, uint32_t v) {
+    for (size_t i = 0; i < 4; ++i) f[at + i] = uint8_t(v >> (8 * i));
+  };
+  // Magic, header size, height, width, one level, RGB of 32 bits a texel.
+  for (const auto& [at, v] : {std::pair<size_t, uint32_t>{0, 0x20534444},
+                              {4, 124},
+                              {12, 1},
+                              {16, width},
+                              {28, 1},
+                              {80, 0x40},
+                              {88, 32}}) {
+    le(at, v);
+  }
+  return f;
+}
+
+// The picture file written into guest memory at `at`.
+inline void PlacePictureFile(rex::Guest g, rex::GuestAddr at, uint32_t width) {
+  const std::vector<uint8_t> f = PictureFile(width);
+  for (size_t i = 0; i < f.size(); ++i) g.set_u8(at + uint32_t(i), f[i]);
+}
+
+// The width of the texture that the graphics object at `object` holds; 0 when it holds none.
+inline int32_t BoundTextureWidth(rex::Guest g, rex::GuestAddr object) {
+  const rex::GuestAddr texture = g.ref<GraphicsObject>(object).texture.resource;
+  return texture ? int32_t(g.ref<d3d::TextureRecord>(texture).width.get()) : 0;
+}
+
+}  // namespace qf::test
