@@ -283,6 +283,24 @@ TEST_F(DrawLists, FrontRegistrationTwiceRegisteredAndRefusedDrawables) {
   EXPECT_EQ(ListCount(gfx::kFirstPassList), 0u);
 }
 
+// The game's callers hand the list the address of a word holding the value: the node holds the
+// word, read when it is inserted, and the value form inserts the same way.
+TEST_F(DrawLists, InsertingByTheAddressOfAWordHoldsTheWord) {
+  GuestAddr t = RecordingTable();
+  GuestAddr a = MakeDrawable(t, 3), b = MakeDrawable(t, 3), c = MakeDrawable(t, 3);
+  const GuestAddr list = gfx::kDrawLayerLists + 12 * 3;
+  const GuestAddr sentinel = g().ref<ListObject>(list).sentinel;
+  GuestAddr word = heap().Alloc(4);
+  g().set_u32(word, a);
+  ListInsertBefore(g(), list, sentinel, word);
+  g().set_u32(word, b);  // read at the insert, not at the dispatch
+  ListInsertBefore(g(), list, g().ref<DrawListNode>(sentinel).next, word);
+  ListInsertBefore(g(), list, sentinel, ListValue{c});
+  EXPECT_EQ(ListCount(list), 3u);
+  DrawDispatch(g());
+  EXPECT_THAT(DrawnInLayerSlot(), ElementsAre(b, a, c));
+}
+
 TEST_F(DrawLists, ANodeThatCannotBeAllocatedDropsOnlyThatDrawable) {
   GuestAddr t = RecordingTable();
   GuestAddr a = MakeDrawable(t, 0), b = MakeDrawable(t, 0);

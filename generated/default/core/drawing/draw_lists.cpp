@@ -427,50 +427,16 @@ void DrawAndEmpty(Guest g, GuestAddr list, uint32_t slot) {
   return LayerList(layer);
 }
 
-[[gnu::always_inline]] inline void InsertValueBefore(Guest g, GuestAddr list, GuestAddr position,
-                                                     uint32_t value);
-
-// ListInsertBefore with the drawable: the lists take their element by the address of a word that
-// holds it, the drawable's own word on the stack.
-[[gnu::noinline]] void InsertDrawableBefore(Guest g, GuestAddr list, GuestAddr position,
-                                            GuestAddr drawable) {
-  rex::GuestStackFrame frame(g, 4);
-  g.set_u32(frame.addr(), drawable);
-  ListInsertBefore(g, list, position, frame.addr());
-}
-
 // The pass lists the drawable asks for, at their backs.
 [[gnu::always_inline]] inline void JoinPassLists(Guest g, GuestAddr drawable) {
   if (rex::CallVirtual<uint8_t>(g, drawable, Drawable::kSlotInFirstPass)) {
-    InsertDrawableBefore(g, gfx::kFirstPassList, g.ref<ListObject>(gfx::kFirstPassList).sentinel,
-                         drawable);
+    ListInsertBefore(g, gfx::kFirstPassList, g.ref<ListObject>(gfx::kFirstPassList).sentinel,
+                     ListValue{drawable});
   }
   if (rex::CallVirtual<uint8_t>(g, drawable, Drawable::kSlotInSecondPass)) {
-    InsertDrawableBefore(g, gfx::kSecondPassList, g.ref<ListObject>(gfx::kSecondPassList).sentinel,
-                         drawable);
+    ListInsertBefore(g, gfx::kSecondPassList, g.ref<ListObject>(gfx::kSecondPassList).sentinel,
+                     ListValue{drawable});
   }
-}
-
-// ListInsertBefore's work, once the value is read.
-inline void InsertValueBefore(Guest g, GuestAddr list, GuestAddr position, uint32_t value) {
-  ListObject& l = g.ref<ListObject>(list);
-  if (!l.sentinel) return;
-  if (l.count >= kListMaxCount) [[unlikely]] {
-    return DropElement(true);
-  }
-  GuestAddr node = NewNode(g, list);
-  if (!node) [[unlikely]] {
-    return DropElement(false);
-  }
-  DrawListNode& n = g.ref<DrawListNode>(node);
-  DrawListNode& p = g.ref<DrawListNode>(position);
-  GuestAddr before = p.prev;
-  n.value = value;
-  n.next = position;
-  n.prev = before;
-  l.count = l.count.get() + 1;
-  p.prev = node;
-  g.ref<DrawListNode>(before).next = node;
 }
 
 void InitLists(Guest g, GuestAddr first, uint32_t count, GuestAddr teardown) {
@@ -533,8 +499,27 @@ GuestAddr ListConstruct(Guest g, GuestAddr list) {
   return list;
 }
 
-void ListInsertBefore(Guest g, GuestAddr list, GuestAddr position, GuestAddr value_addr) {
-  InsertValueBefore(g, list, position, g.u32(value_addr));
+// Out of line, so that every registration calls it rather than taking in a copy of its own.
+[[gnu::noinline]] void ListInsertBefore(Guest g, GuestAddr list, GuestAddr position,
+                                        ListValue value) {
+  ListObject& l = g.ref<ListObject>(list);
+  if (!l.sentinel) return;
+  if (l.count >= kListMaxCount) [[unlikely]] {
+    return DropElement(true);
+  }
+  GuestAddr node = NewNode(g, list);
+  if (!node) [[unlikely]] {
+    return DropElement(false);
+  }
+  DrawListNode& n = g.ref<DrawListNode>(node);
+  DrawListNode& p = g.ref<DrawListNode>(position);
+  GuestAddr before = p.prev;
+  n.value = value.word;
+  n.next = position;
+  n.prev = before;
+  l.count = l.count.get() + 1;
+  p.prev = node;
+  g.ref<DrawListNode>(before).next = node;
 }
 
 void ListClearAndFree(Guest g, GuestAddr list) {
@@ -641,7 +626,7 @@ namespace {
 [[gnu::always_inline]] inline void RegisterAtBack(Guest g, GuestAddr drawable) {
   const GuestAddr list = Admit(g, drawable);
   if (!list) return;
-  InsertDrawableBefore(g, list, g.ref<ListObject>(list).sentinel, drawable);
+  ListInsertBefore(g, list, g.ref<ListObject>(list).sentinel, ListValue{drawable});
   JoinPassLists(g, drawable);
 }
 }  // namespace
@@ -658,7 +643,7 @@ void RegisterDrawableFront(Guest g, GuestAddr drawable) {
   const GuestAddr list = Admit(g, drawable);
   if (!list) return;
   GuestAddr sentinel = g.ref<ListObject>(list).sentinel;
-  if (sentinel) InsertDrawableBefore(g, list, g.ref<DrawListNode>(sentinel).next, drawable);
+  if (sentinel) ListInsertBefore(g, list, g.ref<DrawListNode>(sentinel).next, ListValue{drawable});
   JoinPassLists(g, drawable);
 }
 

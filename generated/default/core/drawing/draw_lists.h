@@ -50,8 +50,16 @@ inline constexpr uint32_t kListMaxCount = 0x3FFFFFFE;
 // left without a sentinel (0), which every list routine treats as an empty list that refuses
 // elements. Result: the list.
 GuestAddr ListConstruct(Guest g, GuestAddr list);
-// Links a new node holding the word at `value_addr` before `position`; count + 1.
-void ListInsertBefore(Guest g, GuestAddr list, GuestAddr position, GuestAddr value_addr);
+// The value a list node holds, handed over in a register.
+struct ListValue {
+  uint32_t word;
+};
+// Links a new node holding `value` before `position`; count + 1.
+void ListInsertBefore(Guest g, GuestAddr list, GuestAddr position, ListValue value);
+// The game's form: the value is the word at `value_addr`.
+inline void ListInsertBefore(Guest g, GuestAddr list, GuestAddr position, GuestAddr value_addr) {
+  ListInsertBefore(g, list, position, ListValue{g.u32(value_addr)});
+}
 // Unlinks and frees every node; the sentinel stays, linked to itself; count 0.
 QF_ROUTINE(0x82413CC8, void, ListClearAndFree, GuestAddr list);
 // Merges the sorted `other` into the sorted `list`: an element of `other` goes before the current
