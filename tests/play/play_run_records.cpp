@@ -70,9 +70,9 @@ constexpr EmptySlotFamily kEmptySlotFamilies[] = {
     // plain menu's, which no table places.
     {"EntryPickerPanel FighterPickerPanel HudNoticeChoicePage HudOptionPage LobbyMenuPanelA "
      "MainMenuWidget MenuWidget PageCounterPanel PlainMenu PlayerListOptionsMenu "
-     "SessionSetupMenuLong SettingsList SoundTestPanel", Slots({20}),
+     "SessionSetupMenuLong SettingsList SoundTestPanel SystemDialogView", Slots({20}),
      "a row's colour hook, which the lists that keep their rows' colours leave to no table"},
-    {"HudNoticeChoicePage LobbyMenuPanelA MenuWidget PlainMenu", Slots({25}),
+    {"HudNoticeChoicePage LobbyMenuPanelA MenuWidget PlainMenu SystemDialogView", Slots({25}),
      "a row's value column, which the lists without one leave to no table"},
     // RegisterDrawable asks every drawable whether it joins pass list 0 or 1 (slots 3 and 4);
     // these classes' tables name no routine for the questions, so they answer 0: in neither pass.
