@@ -112,7 +112,9 @@ TEST_F(Kind03Test, StartsSetTheirActionCommandAndStores) {
     size_t heard = Played().size();
     EXPECT_EQ(rex::CallGuest<uint32_t>(g(), entry, f), 1u);
     ASSERT_EQ(Played().size() - heard, c.sound < 0 ? 0u : 1u);
-    if (c.sound >= 0) EXPECT_EQ(Played().back().id, c.sound);
+    if (c.sound >= 0) {
+      EXPECT_EQ(Played().back().id, c.sound);
+    }
     EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{uint32_t(c.action)});
     std::vector<uint32_t> hooks;
     for (uint32_t s : SlotOrder()) {
