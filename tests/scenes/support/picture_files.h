@@ -34,8 +34,7 @@ inline std::vector<uint8_t> PictureFile(uint32_t width, uint32_t height = 1) {
 }
 
 // The picture file written into guest memory at `at`.
-inline void PlacePictureFile(rex::Guest g, rex::GuestAddr at, uint32_t width,
-                             uint32_t height = 1) {
+inline void PlacePictureFile(rex::Guest g, rex::GuestAddr at, uint32_t width, uint32_t height = 1) {
   const std::vector<uint8_t> f = PictureFile(width, height);
   for (size_t i = 0; i < f.size(); ++i) g.set_u8(at + uint32_t(i), f[i]);
 }
