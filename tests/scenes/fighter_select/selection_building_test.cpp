@@ -36,18 +36,6 @@ constexpr GuestAddr kMarkerGraphicRight = 0x82088708;
 class SelectionBuilding : public FrontEndTest {
  protected:
   SelectionBuilding() {
-    // Binding makes the graphic the quad's texture record: its +4 and +8 are the size. The
-    // screen's layout reads the record a quad's slot 6 leaves at +12 to size its rectangles; the
-    // program's slot 6 of the quad is the base's texture-file loader, which makes a texture from a
-    // file and leaves +12 as it was, so with it no quad here would ever be sized. This double
-    // binds as the layout expects, and records what it bound.
-    const GuestAddr bind = NextFakeAddress();
-    Fake(bind, [this](rex::Guest t) {
-      binds_.push_back({t.ctx.r3.u32, t.ctx.r4.u32});
-      t.ref<GraphicsObject>(t.ctx.r3.u32).image = t.ctx.r4.u32;
-    });
-    image().U32(GraphicsObjectQuad::kVTable + 4 * GraphicsObject::kSlotCreateTexturesFromImageFile,
-                bind);
     image().F32(addr::kCoordHigh, 1.0f);
     image().F32(addr::kHalf, 0.5f);
     image().F32(kMarkerGraphicRight, 64.0f);
@@ -63,13 +51,8 @@ class SelectionBuilding : public FrontEndTest {
     std::memcpy(g().host(a), text.c_str(), text.size() + 1);
     return a;
   }
-  // A graphic of w × h texels, as the binding reads it.
-  GuestAddr Graphic(int32_t w, int32_t h) {
-    const GuestAddr a = Alloc(32);
-    g().set_u32(a + 4, uint32_t(w));
-    g().set_u32(a + 8, uint32_t(h));
-    return a;
-  }
+  // A picture file of w × h texels, as the quads' slot 6 binds it.
+  GuestAddr Graphic(uint32_t w, uint32_t h) { return PictureAt(w, h); }
   GuestAddr NewScene(uint8_t mode = 0) {
     GameStateView(g()).gameMode = mode;
     const GuestAddr scene = Scene7::Create(g());
@@ -94,7 +77,8 @@ class SelectionBuilding : public FrontEndTest {
     }
   }
   // Fighter ids 3 and 9 have graphics (entries 20 and 21), the nine screen graphics entries 1..9:
-  // each blob unpacks to 64 bytes of its entry number.
+  // each blob unpacks to 64 bytes of its entry number, but for entry 1, the fixed quads' picture
+  // (kFixedPictureWidth wide); entry 71 is the background picture, unpacked.
   void PlantContainer() {
     for (uint32_t id : {3u, 9u}) {
       const GuestAddr r = kFighterGraphics + 12 * id;
@@ -105,6 +89,8 @@ class SelectionBuilding : public FrontEndTest {
     for (uint32_t j = 0; j < Scene7::kFurtherBlocks; ++j) image().U32(kDirectGraphics + 4 * j, j);
     std::vector<std::vector<uint8_t>> blocks(72, std::vector<uint8_t>(32, 0));
     for (uint8_t e = 1; e <= 21; ++e) blocks[e] = MarkedBlob(e);
+    blocks[1] = PackedPicture(kFixedPictureWidth);
+    blocks[71] = PictureFile(kBackgroundWidth);
     files().AddFile("select.bin", BlockFile(blocks));
   }
   float ConstructedColour() {
@@ -113,10 +99,7 @@ class SelectionBuilding : public FrontEndTest {
     return g().ref<GraphicsObjectQuad>(q).base.colourA[0];
   }
   void EndSession() { g().set_u32(kSessionService, 0); }
-  struct Bind {
-    GuestAddr object, image;
-  };
-  std::vector<Bind> binds_;
+  static constexpr uint32_t kFixedPictureWidth = 40, kBackgroundWidth = 71;
   std::vector<GuestAddr> scenes_;
 };
 
@@ -127,8 +110,8 @@ TEST_F(SelectionBuilding, LoadingWaitsForTheWorkersThenTakesAndBuilds) {
   EnterLoading(scene);
   EXPECT_EQ(Run(scene), 1u);
   ASSERT_NE(S(scene).commonBlock, 0u);
-  for (uint32_t j = 0; j < Scene7::kFurtherBlocks; ++j) {
-    ASSERT_NE(S(scene).furtherBlocks[j], 0u);
+  for (uint32_t j = 0; j < Scene7::kFurtherBlocks; ++j) ASSERT_NE(S(scene).furtherBlocks[j], 0u);
+  for (uint32_t j = 1; j < Scene7::kFurtherBlocks; ++j) {
     EXPECT_EQ(g().u8(S(scene).furtherBlocks[j]), j + 1) << j;
   }
   EXPECT_EQ(Run(scene), 1u) << "the workers are still unpacking";
@@ -149,12 +132,15 @@ TEST_F(SelectionBuilding, LoadingWaitsForTheWorkersThenTakesAndBuilds) {
   EXPECT_EQ(g().ref<SelectionPanel>(S(scene).panels[0]).slot, 0);
   for (uint32_t k = 1; k < Scene7::kSlots; ++k) EXPECT_EQ(S(scene).panels[k], 0u) << k;
   ASSERT_NE(S(scene).banner, 0u);
-  // Quad 0 is the container's entry 71, the others the first screen graphic.
+  // Quad 0 is the container's entry 71, unsized; the others the first screen graphic, sized.
+  const GuestAddr quads = AddrOf(scene, &Scene7::quads);
   EXPECT_EQ(S(scene).quads[0].base.layer, 0u);
-  EXPECT_EQ(S(scene).quads[0].base.image,
-            g().u32(S(scene).commonBlock + 32 * 71) + S(scene).commonBlock);
-  EXPECT_EQ(S(scene).quads[34].base.image, S(scene).furtherBlocks[0]);
+  EXPECT_EQ(BoundWidth(quads), int32_t(kBackgroundWidth));
+  EXPECT_EQ(S(scene).quads[0].base.width, int32_t(kBackgroundWidth)) << "as bound";
+  EXPECT_EQ(BoundWidth(quads + 34 * uint32_t(sizeof(GraphicsObjectQuad))),
+            int32_t(kFixedPictureWidth));
   EXPECT_EQ(S(scene).quads[34].base.sortKey, -7);
+  EXPECT_NE(S(scene).quads[34].base.width, int32_t(kFixedPictureWidth)) << "sized by its row";
 }
 
 TEST_F(SelectionBuilding, NoContainerStillBuildsTheObjectsWithNothingBound) {
@@ -162,21 +148,8 @@ TEST_F(SelectionBuilding, NoContainerStillBuildsTheObjectsWithNothingBound) {
   EnterLoading(scene);
   EXPECT_EQ(Run(scene), 1u);
   EXPECT_EQ(S(scene).commonBlock, 0u);
-  binds_.clear();
   EXPECT_EQ(Run(scene), 0u);
   EXPECT_NE(S(scene).cells[46], 0u);
-  // A portrait shows its fighter's block, of which there is none here: its textures go. No other
-  // quad is bound to a graphic of 0.
-  std::vector<GuestAddr> portraits;
-  for (GuestAddr panel : S(scene).panels) {
-    if (panel)
-      portraits.push_back(AddrOf(panel, &SelectionPanel::quads) +
-                          uint32_t(sizeof(GraphicsObjectQuad)) * SelectionPanel::kPortraitQuad);
-  }
-  for (const Bind& b : binds_) {
-    if (std::find(portraits.begin(), portraits.end(), b.object) != portraits.end()) continue;
-    EXPECT_NE(b.image, 0u) << "no quad is bound to a graphic of 0";
-  }
   // Unbound quads keep their constructed size.
   const GuestAddr fresh = Alloc(sizeof(GraphicsObjectQuad));
   GraphicsObjectQuad::Construct(g(), fresh);
@@ -302,9 +275,9 @@ TEST_F(SelectionBuilding, AMarkerFadesOverFortyFramesAndDrawsOnlyWhenShown) {
 }
 
 TEST_F(SelectionBuilding, TheArenaPreviewFollowsTheOptionByteAndFreesTheLastOneDeferred) {
-  // Entries 48..70 unpack to 64 bytes of their arena number.
+  // Entries 48..70 unpack to a picture one wider than their arena number.
   std::vector<std::vector<uint8_t>> blocks(72, std::vector<uint8_t>(32, 0));
-  for (uint8_t a = 0; a <= 22; ++a) blocks[48 + a] = MarkedBlob(a);
+  for (uint8_t a = 0; a <= 22; ++a) blocks[48 + a] = PackedPicture(a + 1u);
   files().AddFile("select.bin", BlockFile(blocks));
   const GuestAddr scene = NewScene();
   S(scene).commonBlock = LoadFileSync(g(), kSelectionContainerName, 0, kMemoryKindGpu);
@@ -326,9 +299,9 @@ TEST_F(SelectionBuilding, TheArenaPreviewFollowsTheOptionByteAndFreesTheLastOneD
     ReadyBanner::Construct(g(), banner, scene);
     const ReadyBanner& b = g().ref<ReadyBanner>(banner);
     ASSERT_NE(b.arenaBlock, 0u);
-    EXPECT_EQ(g().u8(b.arenaBlock), c.shown) << int(c.settings) << c.session;
+    const GuestAddr preview = AddrOf(banner, &ReadyBanner::quads) + 224;
+    EXPECT_EQ(BoundWidth(preview), c.shown + 1) << int(c.settings) << c.session;
     EXPECT_EQ(g().ref<Settings>(GetSettings(g())).arenaOption, c.settings) << "the byte is kept";
-    EXPECT_EQ(b.quads[1].base.image, b.arenaBlock);
     EXPECT_EQ(b.arenaMarks[0], -b.arenaMarks[1]);
     EXPECT_EQ(b.optionMarks[0], -b.optionMarks[1]);
     const GuestAddr first = b.arenaBlock;
@@ -344,10 +317,9 @@ TEST_F(SelectionBuilding, TheArenaPreviewFollowsTheOptionByteAndFreesTheLastOneD
 TEST_F(SelectionBuilding, NoContainerGivesTheBannerNoPreview) {
   const GuestAddr scene = NewScene();
   const GuestAddr banner = Alloc(sizeof(ReadyBanner));
-  binds_.clear();
   ReadyBanner::Construct(g(), banner, scene);
   EXPECT_EQ(g().ref<ReadyBanner>(banner).arenaBlock, 0u);
-  EXPECT_EQ(g().ref<ReadyBanner>(banner).quads[1].base.image, 0u);
+  EXPECT_EQ(BoundWidth(AddrOf(banner, &ReadyBanner::quads) + 224), 0);
   EXPECT_EQ(g().ref<ReadyBanner>(banner).quads[1].base.sortKey, -11);
   ReadyBanner::Destruct(g(), banner);
 }
@@ -483,9 +455,12 @@ TEST_F(SelectionBuilding, PlatesFitTheirTextsAndTheResolvedViewMovesOnlyTheirOri
   image().F32(0x82088380, 57.2f);
   image().F32(0x82012378, 5.0f);
   PlayerSetup::SetPad(g(), GetPlayerSetup(g()), 0, 0);
+  S(scene).furtherBlocks[8] = Graphic(48, 24);
   const GuestAddr panel = Alloc(sizeof(SelectionPanel));
   SelectionPanel::Construct(g(), panel, scene, 0);
   SelectionPanel& p = g().ref<SelectionPanel>(panel);
+  EXPECT_EQ(p.readyMark.base.width, 48) << "the ready mark takes its texture's own size";
+  EXPECT_EQ(p.readyMark.base.height, 24);
   p.texts[SelectionPanel::kLabelText].scaleX = 1.0f;
   p.x = 100.0f;
   p.y = 40.0f;

@@ -77,9 +77,9 @@ class FrontEndTest : public SessionServices<MenuTest> {
     return LzEncoder::Blob(PictureFile(width));
   }
   // The picture file in a guest heap block of its own.
-  rex::GuestAddr PictureAt(uint32_t width) {
-    const rex::GuestAddr a = Alloc(uint32_t(PictureFile(width).size()));
-    PlacePictureFile(g(), a, width);
+  rex::GuestAddr PictureAt(uint32_t width, uint32_t height = 1) {
+    const rex::GuestAddr a = Alloc(uint32_t(PictureFile(width, height).size()));
+    PlacePictureFile(g(), a, width, height);
     return a;
   }
   // The width of the picture the program bound to the graphics object at `object`; 0 for none.

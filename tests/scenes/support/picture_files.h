@@ -1,6 +1,7 @@
 // Picture files for the program's own binding of a graphics object (slot 6 of the graphics object
-// classes, the texture-file loader): a DDS texture of 32-bit texels, one row, whose width tells
-// the pictures apart, and a reader of the width of the texture an object was given.
+// classes, the texture-file loader): a DDS texture of 32-bit texels, one row unless asked for more,
+// whose width tells the pictures apart, and a reader of the width of the texture an object was
+// given.
 #pragma once
 
 #include <cstddef>
@@ -14,15 +15,15 @@
 
 namespace qf::test {
 
-inline std::vector<uint8_t> PictureFile(uint32_t width) {
-  std::vector<uint8_t> f(128 + 4 * size_t(width), 0);
+inline std::vector<uint8_t> PictureFile(uint32_t width, uint32_t height = 1) {
+  std::vector<uint8_t> f(128 + 4 * size_t(width) * height, 0);
   const auto le = [&f](size_t at, uint32_t v) {
     for (size_t i = 0; i < 4; ++i) f[at + i] = uint8_t(v >> (8 * i));
   };
   // Magic, header size, height, width, one level, RGB of 32 bits a texel.
   for (const auto& [at, v] : {std::pair<size_t, uint32_t>{0, 0x20534444},
                               {4, 124},
-                              {12, 1},
+                              {12, height},
                               {16, width},
                               {28, 1},
                               {80, 0x40},
@@ -33,8 +34,8 @@ inline std::vector<uint8_t> PictureFile(uint32_t width) {
 }
 
 // The picture file written into guest memory at `at`.
-inline void PlacePictureFile(rex::Guest g, rex::GuestAddr at, uint32_t width) {
-  const std::vector<uint8_t> f = PictureFile(width);
+inline void PlacePictureFile(rex::Guest g, rex::GuestAddr at, uint32_t width, uint32_t height = 1) {
+  const std::vector<uint8_t> f = PictureFile(width, height);
   for (size_t i = 0; i < f.size(); ++i) g.set_u8(at + uint32_t(i), f[i]);
 }
 

@@ -176,8 +176,15 @@ static_assert(offsetof(GraphicsObjectRotatedQuad, vertex) == 160);
 static_assert(offsetof(GraphicsObjectRotatedQuad, uv0) == 224);
 static_assert(offsetof(GraphicsObjectRotatedQuad, angle) == 240);
 static_assert(sizeof(GraphicsObjectRotatedQuad) == 244);
+// Its slot 6 is the base's, as in the quad.
+inline constexpr rex::SlotRow kGraphicsObjectRotatedQuadSlots[] = {
+    QF_SLOT(GraphicsObject::kSlotCreateTexturesFromImageFile,
+            GraphicsObject::CreateTexturesFromImageFile),
+};
 inline constexpr rex::ClassTable kGraphicsObjectRotatedQuadClass{
-    .name = "GraphicsObjectRotatedQuad", .image = GraphicsObjectRotatedQuad::kVTable};
+    .name = "GraphicsObjectRotatedQuad",
+    .image = GraphicsObjectRotatedQuad::kVTable,
+    .rows = kGraphicsObjectRotatedQuadSlots};
 
 // A rectangle-list entry whose corner positions the owner writes; the update sets only the
 // texture coordinates.

@@ -119,13 +119,13 @@ void LayOutQuad(Guest g, GuestAddr quad, GuestAddr graphic, const QuadRow& row, 
   q.position.y = at.y;
   q.pivot.x = at.pivotX;
   q.pivot.y = at.pivotY;
-  const GuestAddr image = q.base.image;
-  if (!image) {
+  // The bound texture's size in texels is what slot 6 leaves at +72/+76 (the texture-file loader
+  // writes the file's width and height there); it is read before the drawn size replaces it.
+  if (q.base.texture.resource == 0u) {
     REX_LOG_ONCE(rex::SceneLog(), warn, "fighter selection: a quad has no image; size kept");
     return;
   }
-  const GraphicsImageHeader& h = g.ref<GraphicsImageHeader>(image);
-  const int32_t w = int32_t(uint32_t(h.width)), t = int32_t(uint32_t(h.height));
+  const int32_t w = q.base.width, t = q.base.height;
   if (w == 0 || t == 0) {
     REX_LOG_ONCE(rex::SceneLog(), warn, "fighter selection: a quad's image is empty; size kept");
     return;
@@ -875,10 +875,10 @@ GuestAddr SelectionPanel::Construct(Guest g, GuestAddr panel, GuestAddr scene, i
   mark.position = {x, y};
   mark.pivot = {half, half};
   mark.base.sortKey = -12;
-  if (const GuestAddr image = mark.base.image) {
-    const GraphicsImageHeader& h = g.ref<GraphicsImageHeader>(image);
-    mark.base.width = int32_t(rex::ppc::RoundSingle(double(int32_t(uint32_t(h.width)))));
-    mark.base.height = int32_t(rex::ppc::RoundSingle(double(int32_t(uint32_t(h.height)))));
+  // Slot 6 left the bound texture's size at +72/+76; it goes through single precision.
+  if (mark.base.texture.resource != 0u) {
+    mark.base.width = int32_t(rex::ppc::RoundSingle(double(int32_t(mark.base.width))));
+    mark.base.height = int32_t(rex::ppc::RoundSingle(double(int32_t(mark.base.height))));
   }
   mark.uv0 = {zero, zero};
   mark.uv1 = {one, one};
