@@ -109,7 +109,8 @@ TEST_F(SpriteMenusTest, TheSwingEasesBothPicturesAndTurnsEveryFortyFrames) {
     xs.push_back(D(m).sprites[1].sprite.position.x);
     EXPECT_EQ(D(m).sprites[2].sprite.position.x, xs.back()) << i;
   }
-  EXPECT_EQ(D(m).effectTimer.total, 40);  // the countdown reloads with 40
+  // The countdown reloads with 40.
+  EXPECT_EQ(D(m).effectTimer.total, 40);
   for (int k = 0; k < 40; ++k) {  // phases 1: from B towards A, t = 40/40 ... 1/40
     float t = float(40 - k) / 40.0f;
     EXPECT_EQ(xs[size_t(k)], TrigEaseLerp(g(), kSwingB, kSwingA, t)) << k;
