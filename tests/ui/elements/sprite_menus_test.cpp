@@ -109,7 +109,8 @@ TEST_F(SpriteMenusTest, TheSwingEasesBothPicturesAndTurnsEveryFortyFrames) {
     xs.push_back(D(m).sprites[1].sprite.position.x);
     EXPECT_EQ(D(m).sprites[2].sprite.position.x, xs.back()) << i;
   }
-  EXPECT_EQ(D(m).effectTimer.total, ui::kSwingFrames);
+  // The countdown reloads with 40.
+  EXPECT_EQ(D(m).effectTimer.total, 40);
   for (int k = 0; k < 40; ++k) {  // phases 1: from B towards A, t = 40/40 ... 1/40
     float t = float(40 - k) / 40.0f;
     EXPECT_EQ(xs[size_t(k)], TrigEaseLerp(g(), kSwingB, kSwingA, t)) << k;
@@ -148,10 +149,11 @@ TEST_F(SpriteMenusTest, TheTimedEffectRestartsEvery120Frames) {
     Decorate(m);
     counts.push_back(D(m).effectTimer.count);
   }
-  EXPECT_EQ(counts[0], ui::kTimedEffectFrames - 1);
+  // The countdown reloads with 120 each time it runs out.
+  EXPECT_EQ(counts[0], 119);
   EXPECT_EQ(counts[119], 0);
-  EXPECT_EQ(counts[120], ui::kTimedEffectFrames - 1);
-  EXPECT_EQ(D(m).effectTimer.total, ui::kTimedEffectFrames);
+  EXPECT_EQ(counts[120], 119);
+  EXPECT_EQ(D(m).effectTimer.total, 120);
 }
 
 TEST_F(SpriteMenusTest, ItemsOneAndThreeOnlyAdvanceThePictures) {

@@ -136,7 +136,7 @@ TEST_F(SpritePairTest, LayerAndDestroy) {
   rex::CallVirtual<void>(g(), a, UiSpritePair::kSlotSetDrawLayer, 3u);
   EXPECT_EQ(P(a).panelQuad.header.layer, 3u);
   EXPECT_EQ(P(a).frameQuad.header.layer, 3u);
-  EXPECT_EQ(P(a).frameQuad.header.sortKey, ui::kOrderFrame);
+  EXPECT_EQ(P(a).frameQuad.header.sortKey, kKeyFrame);
   EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), a, UiSpritePair::kSlotDestroy, 0u), a);
   EXPECT_NE(heap().BlockSize(a), 0u);
   EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), a, UiSpritePair::kSlotDestroy, 1u), a);

@@ -44,8 +44,8 @@ TEST_F(SpriteTripleTest, SetUpShownThenHidden) {
     EXPECT_EQ(e->second.x, ui::kLayoutX + 5.0f);
     EXPECT_EQ(e->first.y, ui::kLayoutY);
     EXPECT_EQ(e->width, 1.0f);
-    EXPECT_EQ(e->header.layer, ui::kUiLayer);
-    EXPECT_EQ(e->header.sortKey, ui::kOrderEdge);
+    EXPECT_EQ(e->header.layer, kWidgetLayer);
+    EXPECT_EQ(e->header.sortKey, kKeyEdge);
   }
   EXPECT_EQ(s.cursorBar.rectangle.scale.x, 1.0f);
   EXPECT_EQ(s.cursorBar.rectangle.scale.y, 0.0f);
@@ -61,8 +61,8 @@ TEST_F(SpriteTripleTest, SetUpShownThenHidden) {
     EXPECT_EQ(e->second.x, 0.0f);
     EXPECT_EQ(e->width, 0.0f);
     EXPECT_EQ(e->header.colour[3], 0.0f);
-    EXPECT_EQ(e->header.layer, ui::kUiLayer);  // layers and keys stay
-    EXPECT_EQ(e->header.sortKey, ui::kOrderEdge);
+    EXPECT_EQ(e->header.layer, kWidgetLayer);  // layers and keys stay
+    EXPECT_EQ(e->header.sortKey, kKeyEdge);
   }
   EXPECT_EQ(s.cursorColourA.r, 1.0f);
   EXPECT_EQ(s.cursorColourA.a, 1.0f);

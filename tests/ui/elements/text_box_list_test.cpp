@@ -202,7 +202,7 @@ TEST_F(TextBoxListTest, AnAddAfterRemoveLastReusesTheClosingBoxFromAFreshEntry) 
   EXPECT_EQ(B(l, 1).state.current, kWidgetIdle);
   UpdateAll(l);
   EXPECT_EQ(B(l, 1).state.current, kWidgetOpeningFromZero);
-  EXPECT_EQ(B(l, 1).transitionFrames.total, ui::kTransitionFrames);
+  EXPECT_EQ(B(l, 1).transitionFrames.total, kAnimationFrames);
   EXPECT_EQ(PanelAlpha(B(l, 1)), 0.0f);
   // An empty row removes nothing.
   rex::CallVirtual<void>(g(), l, UiTextBoxList::kSlotRemoveLast);
@@ -238,9 +238,9 @@ TEST_F(TextBoxListTest, TheLayerGoesToAllThirtyDrawablesAndTheOrderKeysStay) {
     EXPECT_EQ(b.label.layer, 7u) << i;
     EXPECT_EQ(b.panelQuad.header.layer, 7u) << i;
     EXPECT_EQ(b.frameQuad.header.layer, 7u) << i;
-    EXPECT_EQ(b.label.sortKey, ui::kOrderText) << i;
-    EXPECT_EQ(b.panelQuad.header.sortKey, ui::kOrderPanel) << i;
-    EXPECT_EQ(b.frameQuad.header.sortKey, ui::kOrderFrame) << i;
+    EXPECT_EQ(b.label.sortKey, kKeyText) << i;
+    EXPECT_EQ(b.panelQuad.header.sortKey, kKeyPanel) << i;
+    EXPECT_EQ(b.frameQuad.header.sortKey, kKeyFrame) << i;
   }
 }
 

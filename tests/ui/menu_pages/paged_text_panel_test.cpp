@@ -28,6 +28,8 @@ using namespace menu_pages;
 class PagedTextPanelTest : public MenuPagesTest {
  protected:
   static constexpr float kH0 = kPanelHeightBase, kS = kPanelLineFactor;
+  // A page turn restarts the widget's countdown and its start word at 12.
+  static constexpr int32_t kTurnFrames = 12;
 
   PagedTextPanelTest() {
     panel_ = Junk(sizeof(PagedTextPanel));
@@ -154,8 +156,8 @@ TEST_F(PagedTextPanelTest, PageTurnsWrapAndStartAResize) {
     EXPECT_EQ(P().resizing, turned ? 1 : 0);
     EXPECT_EQ(Sounds(), turned ? std::vector<uint32_t>{0} : std::vector<uint32_t>{});
     if (!turned) continue;
-    EXPECT_EQ(W(panel_).transitionFrames.count, kResizeFrames);
-    EXPECT_EQ(W(panel_).transitionFrames.total, kResizeFrames);
+    EXPECT_EQ(W(panel_).transitionFrames.count, kTurnFrames);
+    EXPECT_EQ(W(panel_).transitionFrames.total, kTurnFrames);
     EXPECT_EQ(P().startSize.x, 500.0f);
     EXPECT_EQ(P().startSize.y, 300.0f);
     EXPECT_EQ(P().targetSize.x, kPanelWidths[0]);
@@ -174,13 +176,13 @@ TEST_F(PagedTextPanelTest, TheResizeEasesToTheTargetAndEndsAtZero) {
   const float kFromW = -0.37f, kFromH = -0.53f, kToW = 1.1f, kToH = 3.3f;
   Set2Floats(g(), AddrOf(panel_, &PagedTextPanel::startSize), kFromW, kFromH);
   Set2Floats(g(), AddrOf(panel_, &PagedTextPanel::targetSize), kToW, kToH);
-  W(panel_).transitionFrames.total = kResizeFrames;
+  W(panel_).transitionFrames.total = kTurnFrames;
   Press(panel_, kRB | kStart);  // not read while resizing
   auto ease = [&](float t) { return float(crt::Sin(g(), double(rex::ppc::MulS(kResizeEase, t)))); };
   for (int32_t count : {12, 7, 6, 1, 0}) {
     W(panel_).transitionFrames.count = count;
     EXPECT_EQ(UpdatePanel(), 1u);
-    float s = ease(rex::ppc::DivS(float(count), float(kResizeFrames)));
+    float s = ease(rex::ppc::DivS(float(count), float(kTurnFrames)));
     float w = std::fmaf(kResizeBlend - s, kToW, rex::ppc::MulS(s, kFromW));
     float h = std::fmaf(kResizeBlend - s, kToH, rex::ppc::MulS(s, kFromH));
     EXPECT_EQ(W(panel_).panelQuad.rectangle.size.x, w) << count;

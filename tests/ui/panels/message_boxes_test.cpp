@@ -91,7 +91,8 @@ TEST_F(MessageBoxesTest, CountdownOfThreeShowsOnTheThirdCallThenWaitsFifteen) {
   EXPECT_EQ(host.boxes[0].title, Named(8, 0, 0));
   EXPECT_EQ(host.boxes[0].buttons, std::vector<std::u16string>{Named(0, 32, 0)});
   EXPECT_EQ(host.boxes[0].focus, 0u);
-  EXPECT_EQ(int32_t(g().u32(kConnectionWarningCountdown)), kConnectionWarningInterval);
+  // A box shown sets the countdown to 15: the next may come 15 calls later.
+  EXPECT_EQ(int32_t(g().u32(kConnectionWarningCountdown)), 15);
   for (int i = 0; i < 14; ++i) EXPECT_EQ(CheckOnlineConnectionAndWarn(g(), 0), 0u);
   EXPECT_EQ(CheckOnlineConnectionAndWarn(g(), 0), 1u);
   EXPECT_EQ(host.boxes.size(), 2u);

@@ -86,10 +86,12 @@ TEST_F(SessionPromptTest, BackOnTheFirstChoiceMovesThenCloses) {
 }
 
 TEST_F(SessionPromptTest, NobodyAnsweringBacksOutAfter1800Frames) {
+  // Nobody answering for 1800 frames closes the prompt as backed out.
+  constexpr int kFrames = 1800;
   std::vector<std::u16string> seconds;
-  for (int frame = 1; frame < kPromptFrames; ++frame) {
+  for (int frame = 1; frame < kFrames; ++frame) {
     ASSERT_EQ(Step(), 1u) << frame;
-    if (frame == 1 || frame == kPromptFrames - 60 || frame == kPromptFrames - 1) {
+    if (frame == 1 || frame == kFrames - 60 || frame == kFrames - 1) {
       seconds.push_back(Header().back());
     }
   }
@@ -100,7 +102,7 @@ TEST_F(SessionPromptTest, NobodyAnsweringBacksOutAfter1800Frames) {
   EXPECT_EQ(W(panel).closedByBack, 1);
   // Each opening starts again on the first choice.
   Open();
-  EXPECT_EQ(P().countdown, kPromptFrames);
+  EXPECT_EQ(P().countdown, kFrames);
   EXPECT_EQ(W(panel).selectedIndex, 0);
 }
 

@@ -24,6 +24,13 @@ namespace qf::test {
 class WidgetTest : public SpriteObjectTest {
  protected:
   static constexpr float kPanelAlphaValue = 0.75f;
+  // The game's widgets draw everything on layer 11, ordered inside it by key: -10 the text
+  // objects, -8 the frame, -7 the cursor's edge lines, -6 the cursor bar, -4 the panel and the
+  // panel image. Every opening and closing animation lasts 12 frames.
+  static constexpr uint32_t kWidgetLayer = 11;
+  static constexpr int32_t kKeyText = -10, kKeyFrame = -8, kKeyEdge = -7, kKeyBar = -6,
+                           kKeyPanel = -4;
+  static constexpr int32_t kAnimationFrames = 12;
   static constexpr uint32_t kTableSlots = 32;
   static constexpr float kUiColours[8][4] = {{1, 1, 1, 1}, {0, 0, 0, 1}, {1, 0, 0, 1},
                                              {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1},

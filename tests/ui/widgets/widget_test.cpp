@@ -61,14 +61,14 @@ TEST_F(WidgetTest, ConstructionGivesTheDefaultsAndDrawsNothingVisible) {
   EXPECT_EQ(w.cursorCycleFrame, 0);
   // Everything of the widget on the UI layer, in its order inside it; the panel and the frame
   // invisible until a state is entered.
-  EXPECT_EQ(w.primaryText.layer, ui::kUiLayer);
-  EXPECT_EQ(w.secondaryText.sortKey, ui::kOrderText);
+  EXPECT_EQ(w.primaryText.layer, kWidgetLayer);
+  EXPECT_EQ(w.secondaryText.sortKey, kKeyText);
   EXPECT_EQ(w.secondaryText.shadow, 1);
-  EXPECT_EQ(w.panelQuad.header.layer, ui::kUiLayer);
-  EXPECT_EQ(w.panelQuad.header.sortKey, ui::kOrderPanel);
-  EXPECT_EQ(w.frameQuad.header.sortKey, ui::kOrderFrame);
-  EXPECT_EQ(w.panelImage.base.sortKey, ui::kOrderPanel);
-  EXPECT_EQ(w.panelImage.base.layer, ui::kUiLayer);
+  EXPECT_EQ(w.panelQuad.header.layer, kWidgetLayer);
+  EXPECT_EQ(w.panelQuad.header.sortKey, kKeyPanel);
+  EXPECT_EQ(w.frameQuad.header.sortKey, kKeyFrame);
+  EXPECT_EQ(w.panelImage.base.sortKey, kKeyPanel);
+  EXPECT_EQ(w.panelImage.base.layer, kWidgetLayer);
   EXPECT_EQ(PanelAlpha(w), 0.0f);
   EXPECT_EQ(FrameAlpha(w), 0.0f);
   EXPECT_EQ(Scale(w), 0.0f);
@@ -269,13 +269,13 @@ TEST_F(WidgetTest, CursorBarShownThenHidden) {
   GuestAddr a = NewWidget();
   Widget& w = W(a);
   Widget::SetupFrameVisuals(g(), a, 200.0f, 30.0f, 1);
-  EXPECT_EQ(w.cursorBar.header.sortKey, ui::kOrderBar);
+  EXPECT_EQ(w.cursorBar.header.sortKey, kKeyBar);
   EXPECT_EQ(w.cursorBar.header.colour[3], kPanelAlphaValue);
   EXPECT_EQ(w.cursorBar.rectangle.scale.x, 1.0f);
   EXPECT_EQ(w.cursorBar.rectangle.scale.y, 0.0f);  // no height until shown full
   EXPECT_EQ(w.cursorBar.rectangle.size.x, 200.0f);
   for (const QuadSpriteC* e : {&w.cursorEdgeA, &w.cursorEdgeB}) {
-    EXPECT_EQ(e->header.sortKey, ui::kOrderEdge);
+    EXPECT_EQ(e->header.sortKey, kKeyEdge);
     EXPECT_EQ(e->first.x, ui::kLayoutX - 100.0f);
     EXPECT_EQ(e->second.x, ui::kLayoutX + 100.0f);
     EXPECT_EQ(e->width, 1.0f);
