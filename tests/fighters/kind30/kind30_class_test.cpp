@@ -41,6 +41,12 @@ class Kind30Test : public KindFighterTest {
     g().set_u32(f, vtable_);
     return f;
   }
+  // At the kind's full scale, as its set-up leaves it.
+  GuestAddr ScaledKind30() {
+    GuestAddr f = Kind30();
+    Body(f).scale = Body(f).scaleX = Body(f).scaleY = 256;
+    return f;
+  }
   uint32_t RunImageSlot(uint32_t slot, GuestAddr f) {
     return KindFighterTest::RunImageSlot(K::kVTable, slot, f);
   }
@@ -486,6 +492,27 @@ TEST_F(Kind30Test, StepSequencesFeedsTheMembersTheInputWord) {
   EXPECT_EQ(Timer(f, offsetof(K, k30Timer1)).current, 0x100u);
   EXPECT_EQ(Timer(f, offsetof(K, k30Timer3)).current, 0x100u);
   EXPECT_EQ(g().ref<ChordRecord>(rex::AddrOf(f, &K::k30Triple)).current, 0x100u);
+}
+
+// The sounds of the gauge move (with its attack object, on frame 2's first tick) and of the two
+// strikes (with their flash, on their frame's first tick).
+TEST_F(Kind30Test, TheGaugeMoveSounds971OnlyOnFrame2sFirstTick) {
+  ObjectRegistry::Init(g(), 2);
+  auto make = [this] { return ScaledKind30(); };
+  ExpectStepSounds(make, {{"frame 2", &K::UpdateGaugeMove, 2, true, 0, {971}},
+                          {"frame 2, later tick", &K::UpdateGaugeMove, 2, false, 0, {}},
+                          {"frame 1", &K::UpdateGaugeMove, 1, true, 0, {}},
+                          {"frame 3", &K::UpdateGaugeMove, 3, true, 0, {}}});
+}
+
+TEST_F(Kind30Test, TheStrikesSoundTheirOwnIdsOnTheirFramesFirstTick) {
+  ObjectRegistry::Init(g(), 2);
+  auto make = [this] { return ScaledKind30(); };
+  ExpectStepSounds(make, {{"strike A, frame 3", &K::UpdateStrikeA, 3, true, 0, {322}},
+                          {"strike A, frame 3 later", &K::UpdateStrikeA, 3, false, 0, {}},
+                          {"strike A, frame 4", &K::UpdateStrikeA, 4, true, 0, {}},
+                          {"strike B, frame 4", &K::UpdateStrikeB, 4, true, 0, {324}},
+                          {"strike B, frame 3", &K::UpdateStrikeB, 3, true, 0, {}}});
 }
 
 }  // namespace
