@@ -74,6 +74,34 @@ std::string SamplerZeroTexels(const std::string& line) {
   return line.substr(digest, 8);
 }
 
+// A device made on the play game and three vertices of a 16 by 16 rectangle to draw with it.
+struct DeviceRectangle {
+  explicit DeviceRectangle(PlayGame& game) : g(game.g()), heap(game.heap()) {
+    d3d::Reset();
+    rex::GuestStackFrame frame(g, sizeof(d3d::DeviceParams) + 16);
+    const rex::GuestAddr params = frame.addr(), out = frame.addr(sizeof(d3d::DeviceParams));
+    EXPECT_EQ(d3d::Direct3D_CreateDevice(g, 0, 1, 0, 0, params, out), 0);
+    device = g.u32(out);
+    vertices = heap.Alloc(3 * 8);
+    EXPECT_NE(vertices, 0u);
+    for (uint32_t v = 0; v < 3; ++v) {
+      g.set_f32(vertices + 8 * v, float(16 * (v & 1)));
+      g.set_f32(vertices + 8 * v + 4, float(16 * (v >> 1)));
+    }
+  }
+  ~DeviceRectangle() { heap.Free(vertices); }
+  DeviceRectangle(const DeviceRectangle&) = delete;
+  DeviceRectangle& operator=(const DeviceRectangle&) = delete;
+  // Binds `texture` to sampler 0 and draws.
+  void Draw(rex::GuestAddr texture) const {
+    d3d::D3DDevice_SetTexture(g, device, 0, texture, d3d::SamplerPendingBit(0));
+    d3d::D3DDevice_DrawVerticesUP(g, device, d3d::kPrimRectList, 3, vertices, 8);
+  }
+  rex::Guest g;
+  rex::GuestHeap& heap;
+  rex::GuestAddr device = 0, vertices = 0;
+};
+
 // A texture's digest holds from frame to frame until it is described anew where its texels may have
 // changed: a texture the device makes where a released one was, over the same texels' address, and
 // a view made again over a file loaded where the one before it lay, are digested anew.
@@ -81,25 +109,9 @@ TEST(PlayRunDraws, ATextureWrittenAnewIsDigestedAnew) {
   PlayGame game;
   rex::Guest g = game.g();
   rex::GuestHeap& heap = game.heap();
-  d3d::Reset();
-  rex::GuestAddr device = 0;
-  {
-    rex::GuestStackFrame frame(g, sizeof(d3d::DeviceParams) + 16);
-    const rex::GuestAddr params = frame.addr(), out = frame.addr(sizeof(d3d::DeviceParams));
-    ASSERT_EQ(d3d::Direct3D_CreateDevice(g, 0, 1, 0, 0, params, out), 0);
-    device = g.u32(out);
-  }
-  const rex::GuestAddr vertices = heap.Alloc(3 * 8);
+  const DeviceRectangle rectangle(game);
   const rex::GuestAddr view = heap.Alloc(sizeof(d3d::TextureRecord));
-  ASSERT_TRUE(vertices != 0 && view != 0);
-  for (uint32_t v = 0; v < 3; ++v) {
-    g.set_f32(vertices + 8 * v, float(16 * (v & 1)));
-    g.set_f32(vertices + 8 * v + 4, float(16 * (v >> 1)));
-  }
-  const auto draw = [&](rex::GuestAddr texture) {
-    d3d::D3DDevice_SetTexture(g, device, 0, texture, d3d::SamplerPendingBit(0));
-    d3d::D3DDevice_DrawVerticesUP(g, device, d3d::kPrimRectList, 3, vertices, 8);
-  };
+  ASSERT_NE(view, 0u);
   const auto fill = [&](rex::GuestAddr texture, uint8_t value) {
     const auto& t = g.ref<d3d::TextureRecord>(texture);
     GuestMemset(g.base, t.base, value, d3d::TextureLevelSize(t.format, t.width, t.height));
@@ -112,16 +124,16 @@ TEST(PlayRunDraws, ATextureWrittenAnewIsDigestedAnew) {
     ASSERT_NE(made, 0u);
     const rex::GuestAddr made_texels = g.ref<d3d::TextureRecord>(made).base;
     fill(made, 1);
-    draw(made);
+    rectangle.Draw(made);
     watch.EndFrame(1, out);
-    draw(made);
+    rectangle.Draw(made);
     watch.EndFrame(2, out);
     d3d::D3DResource_Release(g, made);
     const rex::GuestAddr again = d3d::D3DDevice_CreateTexture(g, 8, 8, 1, 0, d3d::kFormatArgb8);
     ASSERT_EQ(again, made) << "made where the released one was";
     ASSERT_EQ(g.ref<d3d::TextureRecord>(again).base, made_texels);
     fill(again, 2);
-    draw(again);
+    rectangle.Draw(again);
     watch.EndFrame(3, out);
     d3d::D3DResource_Release(g, again);
 
@@ -131,7 +143,7 @@ TEST(PlayRunDraws, ATextureWrittenAnewIsDigestedAnew) {
       GuestMemset(g.base, file, value, kFileBytes);
       d3d::DescribeTexture(g, kSide, kSide, 1, 0, d3d::kFormatLinearArgb8, 0, view);
       d3d::SetTextureBaseAddress(g, view, file);
-      draw(view);
+      rectangle.Draw(view);
       watch.EndFrame(frame, out);
       return file;
     };
@@ -143,7 +155,6 @@ TEST(PlayRunDraws, ATextureWrittenAnewIsDigestedAnew) {
     heap.Free(reloaded);
   }
   heap.Free(view);
-  heap.Free(vertices);
   ASSERT_EQ(out.listings[1].size(), 5u);
   std::vector<std::string> digests;
   for (const std::string& line : out.listings[1]) digests.push_back(SamplerZeroTexels(line));
@@ -151,6 +162,25 @@ TEST(PlayRunDraws, ATextureWrittenAnewIsDigestedAnew) {
   EXPECT_EQ(digests[1], digests[0]) << "a texture nothing wrote";
   EXPECT_NE(digests[2], digests[1]) << "a texture made again where the released one was";
   EXPECT_NE(digests[4], digests[3]) << "a view made again over a file loaded where one lay";
+}
+
+// A float constant's -0.0 is digested as 0.0, which no picture tells apart; another value is not.
+TEST(PlayRunDraws, AConstantsNegativeZeroIsDigestedAsZero) {
+  PlayGame game;
+  const DeviceRectangle rectangle(game);
+  const auto figure = [&](float x) {
+    Draws out;
+    DrawWatch watch(game);
+    d3d::WriteFloatConstant(game.g(), rectangle.device, 0, {x, 1.0f, 0.0f, -0.0f});
+    rectangle.Draw(0);
+    watch.EndFrame(1, out);
+    watch.Finish(out);
+    return out.stretches.empty() ? std::string("no stretch") : out.stretches[0].Figure();
+  };
+  const std::string zero = figure(0.0f);
+  EXPECT_EQ(figure(-0.0f), zero);
+  EXPECT_NE(figure(1.0f), zero);
+  EXPECT_NE(figure(-1.0f), figure(1.0f));
 }
 
 }  // namespace

@@ -197,7 +197,7 @@ int32_t MapEntries(const TextGetter& getter) {
   return room > 0 ? room : kUnplacedMapEntries;
 }
 
-void WriteTextBanks(ImageBuilder& image, rex::GuestHeap& heap) {
+void WriteTextBanks(rex::Guest g, ImageBuilder& image, rex::GuestHeap& heap) {
   for (uint32_t bank = 0; bank < kTextBanks; ++bank) {
     std::vector<std::u16string> texts;
     const auto put = [&texts](const std::string& s) {
@@ -214,7 +214,9 @@ void WriteTextBanks(ImageBuilder& image, rex::GuestHeap& heap) {
         image.U16(map + 2 * k, put("b" + std::to_string(bank) + "m" + std::to_string(t.map) + "." +
                                    std::to_string(k)));
       }
-      image.Words(t.record, {map, uint32_t(MapEntries(t))});
+      auto& record = g.ref<TextMapRecord>(t.record);
+      record.map = map;
+      record.count = MapEntries(t);
     }
     uint32_t units = 0;
     for (const std::u16string& text : texts) units += uint32_t(text.size()) + 1;
@@ -459,7 +461,7 @@ void WritePlayData(rex::Guest g, ImageBuilder& image, xapi::ScriptedFiles& files
             BuildXpr2Image({{kTextureResource, "Picture", Xpr2TextureHeader(0, 0)}}, 64).bytes);
       }));
   WriteAreaLists(image, heap);
-  WriteTextBanks(image, heap);
+  WriteTextBanks(g, image, heap);
 }
 
 }  // namespace qf::test
