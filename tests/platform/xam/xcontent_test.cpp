@@ -119,14 +119,7 @@ TEST_F(XContentTest, TemporariesOfEndedWritersGoWhenThePackageIsOpenedOrClosed) 
                                          "QFSAVE.tmp." + ended,  // not a name this program makes
                                          "QFSAVE.tmp." + ended + ".x", "notes.txt"};
   for (const std::string& name : kept) dir_.Write("content/QFSAVE/" + name, "keep");
-  auto names = [&] {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(package)) {
-      out.push_back(e.path().filename().string());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-  };
+  auto names = [&] { return TempDir::Names(package); };
   std::vector<std::string> expected = kept;
   expected.insert(expected.end(), {".package", "QFSAVE"});
   std::sort(expected.begin(), expected.end());
@@ -152,12 +145,8 @@ TEST_F(XContentTest, AnEarlierRunsTemporaryOfThisProcessIdGoesAndThisRunsStays) 
   ASSERT_TRUE(Write(h, "the new save"));
   xapi::CloseHandle(g(), h);
   const auto temporaries = [&] {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(SavedFile().parent_path())) {
-      if (e.path().filename().string().find(".tmp.") != std::string::npos) {
-        out.push_back(e.path().filename().string());
-      }
-    }
+    std::vector<std::string> out = TempDir::Names(SavedFile().parent_path());
+    std::erase_if(out, [](const std::string& n) { return n.find(".tmp.") == std::string::npos; });
     return out;
   };
   // The package opened again under another name while this run's save is being written.

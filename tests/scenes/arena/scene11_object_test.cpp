@@ -29,8 +29,8 @@ class Scene11ObjectTest : public ArenaTest {
     pack_ = Alloc(size, 4096);
     KeepLoadedLength(pack_, size);  // as the file loader keeps a loaded file's length
     for (uint32_t n = 1; n <= kBlocks; ++n) {
-      g().set_u32(pack_ + 32 * n, 32 * (kBlocks + 1) + kBlockBytes * (n - 1));
-      PlacePictureFile(g(), pack_ + 32 * (kBlocks + 1) + kBlockBytes * (n - 1), n);
+      g().set_u32(pack_ + 32 * n, BlockAt(n) - pack_);
+      PlacePictureFile(g(), BlockAt(n), n);
     }
     const GuestAddr request = Alloc(sizeof(LoadRequest));
     g().ref<LoadRequest>(request).data = pack_;
@@ -53,6 +53,9 @@ class Scene11ObjectTest : public ArenaTest {
     std::memset(g().host(scene_), 0xA5, sizeof(Scene11));
     ASSERT_EQ(Scene11::Construct(g(), scene_), scene_);
   }
+
+  // Where block n of the main pack starts.
+  GuestAddr BlockAt(uint32_t n) const { return pack_ + 32 * (kBlocks + 1) + kBlockBytes * (n - 1); }
 
   GuestAddr pack_ = 0;
   GuestAddr emptyHook_ = NextFakeAddress();  // the image's slot 3 word, nothing behind it yet
@@ -135,7 +138,7 @@ TEST_F(Scene11ObjectTest, TheDeletingDestructorUndoesWhatTheConstructorMade) {
   for (uint16_t i = 0; i < 3; ++i) image().U16(kMusicTrackIds + 2 * i, uint16_t(7 - i));
   // Block 88 no picture: the picture's texture, released after the playlist, would take the
   // playlist's freed block again for the deferred-release list.
-  g().set_u32(pack_ + 32 * (kBlocks + 1) + kBlockBytes * 87, 0);
+  g().set_u32(BlockAt(88), 0);
   // One scene's life: created, three tracks in its playlist, destroyed through the class table's
   // address with `flags`.
   auto life = [&](uint32_t flags) {

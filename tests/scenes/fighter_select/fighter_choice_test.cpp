@@ -418,7 +418,6 @@ TEST_F(FighterChoice, TheDrawShowsTheChoiceBetweenItsFreeNeighbours) {
   P(scene, 0).choice = 0;
   Scene4::Draw(g(), scene);
   const GuestAddr panel = S(scene).panels[0];
-  auto pic = [&](uint32_t k) { return AddrOf(panel, &ChoicePanel::pictures) + 224 * k; };
   const ChoicePanel& p = P(scene, 0);
   EXPECT_EQ(p.pictures[0].base.sortKey, 0);
   EXPECT_EQ(p.pictures[3].base.sortKey, 1);  // previous
@@ -427,11 +426,11 @@ TEST_F(FighterChoice, TheDrawShowsTheChoiceBetweenItsFreeNeighbours) {
   EXPECT_EQ(float(p.pictures[1].position.x), 420.0f);
   EXPECT_EQ(float(p.pictures[1].base.colourA[0]), 0.25f);
   EXPECT_EQ(float(p.pictures[1].scale.y), 0.5f);
-  EXPECT_TRUE(Registered(pic(0)));
-  EXPECT_TRUE(Registered(pic(1)));
-  EXPECT_TRUE(Registered(pic(3)));
-  EXPECT_FALSE(Registered(pic(2)));
-  EXPECT_FALSE(Registered(pic(4)));
+  EXPECT_TRUE(Registered(Picture(panel, 0)));
+  EXPECT_TRUE(Registered(Picture(panel, 1)));
+  EXPECT_TRUE(Registered(Picture(panel, 3)));
+  EXPECT_FALSE(Registered(Picture(panel, 2)));
+  EXPECT_FALSE(Registered(Picture(panel, 4)));
   // The inactive panel draws nothing.
   EXPECT_FALSE(Registered(AddrOf(S(scene).panels[1], &ChoicePanel::pictures)));
 }

@@ -51,8 +51,6 @@ class SelectionBuilding : public FrontEndTest {
     std::memcpy(g().host(a), text.c_str(), text.size() + 1);
     return a;
   }
-  // A picture file of w × h texels, as the quads' slot 6 binds it.
-  GuestAddr Graphic(uint32_t w, uint32_t h) { return PictureAt(w, h); }
   GuestAddr NewScene(uint8_t mode = 0) {
     GameStateView(g()).gameMode = mode;
     const GuestAddr scene = Scene7::Create(g());
@@ -163,7 +161,7 @@ TEST_F(SelectionBuilding, TheFixedColumnsAreLaidOutInDoubleOverTheBoundSize) {
   image().F32(0x8208874C, 128.0f);
   image().F32(0x820887A4, 16.0f);
   const GuestAddr scene = NewScene();
-  S(scene).furtherBlocks[0] = Graphic(256, 64);
+  S(scene).furtherBlocks[0] = PictureAt(256, 64);
   S(scene).state.current = Scene7::kLoadAndBuild;
   S(scene).state.changed = 0;
   EXPECT_EQ(Scene7::LoadAndBuildState(g(), scene), 0u);
@@ -183,7 +181,7 @@ TEST_F(SelectionBuilding, TheFixedColumnsAreLaidOutInDoubleOverTheBoundSize) {
 
 TEST_F(SelectionBuilding, AMarkerTakesItsPadsPivotFlipsAndDrift) {
   const GuestAddr scene = NewScene();
-  S(scene).furtherBlocks[6] = Graphic(128, 128);
+  S(scene).furtherBlocks[6] = PictureAt(128, 128);
   struct Case {
     int32_t pad;
     float pivotX, pivotY;
@@ -227,9 +225,9 @@ TEST_F(SelectionBuilding, OnlyTheCornerKeepsTheNormalBlendAndATwiceWiderTextureH
   const auto blend = [&](GuestAddr quad) {
     return std::memcmp(g().host(quad + 100), normal.data(), 16) == 0;
   };
-  S(scene).furtherBlocks[6] = Graphic(128, 64);
+  S(scene).furtherBlocks[6] = PictureAt(128, 64);
   CursorMarker::Setup(g(), narrow, scene, 0, 0, 0);
-  S(scene).furtherBlocks[6] = Graphic(256, 64);
+  S(scene).furtherBlocks[6] = PictureAt(256, 64);
   CursorMarker::Setup(g(), wide, scene, 0, 0, 0);
   const CursorMarker& a = g().ref<CursorMarker>(narrow);
   const CursorMarker& b = g().ref<CursorMarker>(wide);
@@ -366,7 +364,7 @@ TEST_F(SelectionBuilding, TheSlotColourFollowsTheChoiceOrTheProfile) {
 
 TEST_F(SelectionBuilding, TheSwatchTakesTheChoiceInEitherView) {
   const GuestAddr scene = NewScene();
-  S(scene).furtherBlocks[4] = Graphic(128, 64);
+  S(scene).furtherBlocks[4] = PictureAt(128, 64);
   for (uint32_t row = 0; row < 12; ++row) {
     image().F32(kColourTable + 16 * row, float(row));
   }
@@ -448,14 +446,14 @@ TEST_F(SelectionBuilding, APanelRestoresItsSlotsChoicesAndBringsBadBytesIntoRang
 
 TEST_F(SelectionBuilding, PlatesFitTheirTextsAndTheResolvedViewMovesOnlyTheirOrigins) {
   const GuestAddr scene = NewScene();
-  S(scene).furtherBlocks[5] = Graphic(64, 32);
+  S(scene).furtherBlocks[5] = PictureAt(64, 32);
   image().F32(0x82088380, 57.2f);  // the second plate's width before the text scale
   image().F32(0x82088768, 16.0f);
   image().F32(0x820183DC, 30.0f);
   image().F32(0x82088380, 57.2f);
   image().F32(0x82012378, 5.0f);
   PlayerSetup::SetPad(g(), GetPlayerSetup(g()), 0, 0);
-  S(scene).furtherBlocks[8] = Graphic(48, 24);
+  S(scene).furtherBlocks[8] = PictureAt(48, 24);
   const GuestAddr panel = Alloc(sizeof(SelectionPanel));
   SelectionPanel::Construct(g(), panel, scene, 0);
   SelectionPanel& p = g().ref<SelectionPanel>(panel);

@@ -18,8 +18,6 @@ namespace {
 
 class StageBannerTest : public StageTest {
  protected:
-  static constexpr uint32_t kPictureNumber = 356;  // DisplayObject53's picture number word
-
   StageBannerTest() {
     OnePlayer();
     // The picture's table as the program lays it out: its slot 9 builds the picture's rectangles.
@@ -253,17 +251,18 @@ TEST_F(StageBannerTest, PictureOfTheHighlightedChoice) {
     progress.kindBits[0] = c.flag ? 1u << (3 + c.cursor) : 0u;
     rex::GuestAddr b = Waiting(c.kind);
     B(b).cursor = c.cursor;
-    g().set_u32(Picture(b) + kPictureNumber, 77);
+    DisplayObject53& picture = g().ref<DisplayObject53>(Picture(b));
+    picture.value = 77;
     ClearLayers();
-    g().ref<DisplayObject53>(Picture(b)).list.count = 0;
+    picture.list.count = 0;
     StageBanner::Draw(g(), b);
     std::vector<uint32_t> layer = Layer(kMessageLayer);
     bool drawn = std::find(layer.begin(), layer.end(), Picture(b)) != layer.end();
     EXPECT_EQ(drawn, c.shown >= 0);
     // A shown picture builds its rectangles for the frame (slot 9), a hidden one none.
-    EXPECT_EQ(g().ref<DisplayObject53>(Picture(b)).list.count > 0, c.shown >= 0);
+    EXPECT_EQ(picture.list.count > 0, c.shown >= 0);
     if (c.shown >= 0) {
-      EXPECT_EQ(int32_t(g().u32(Picture(b) + kPictureNumber)), c.shown);
+      EXPECT_EQ(int32_t(picture.value), c.shown);
     }
   }
 }
