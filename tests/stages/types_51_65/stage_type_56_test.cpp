@@ -718,8 +718,7 @@ TEST_F(Type56Test, Event2Step9FreezesWhileMessage4ShowsAndFadesTheMusic) {
   StepOnly<StageType56Task2>();
   EXPECT_EQ(Requested(), 10);
   EXPECT_EQ((std::tuple{A(8), B(8), A(7), N()}), (std::tuple{16, 0, 17, 96}));
-  std::vector<int32_t> ids;
-  for (const auto& p : Played()) ids.push_back(p.id);
+  std::vector<int32_t> ids = PlayedIds();
   EXPECT_EQ(ids, (std::vector<int32_t>{560, 197}));
 }
 
