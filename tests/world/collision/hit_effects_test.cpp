@@ -27,7 +27,7 @@ class HitEffectsTest : public CollisionTest {
     ClearMade();
     feedback_.clear();
     // Each spawn stands for another world step: no sound is still cooling down.
-    for (uint32_t id = 0; id < kSoundEffectIds; ++id) g().set_u8(kSoundCooldownTable + id, 0);
+    QuietCooldowns();
     g().ref<HitBoxRecord>(record_).power = power;
     SpawnHitEffects(g(), code, point_, a_, second ? second : b_, record_);
   }
