@@ -111,10 +111,8 @@ TEST_F(Kind03Test, StartsSetTheirActionCommandAndStores) {
     QuietCooldowns();
     size_t heard = Played().size();
     EXPECT_EQ(rex::CallGuest<uint32_t>(g(), entry, f), 1u);
-    ASSERT_EQ(Played().size() - heard, c.sound < 0 ? 0u : 1u);
-    if (c.sound >= 0) {
-      EXPECT_EQ(Played().back().id, c.sound);
-    }
+    EXPECT_EQ(PlayedIds(heard),
+              c.sound < 0 ? std::vector<int32_t>{} : std::vector<int32_t>{c.sound});
     EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{uint32_t(c.action)});
     std::vector<uint32_t> hooks;
     for (uint32_t s : SlotOrder()) {
@@ -187,8 +185,7 @@ TEST_F(Kind03Test, FlaresEmitOncePerTriggerFrameAtTheirPoint) {
     EXPECT_EQ(c.handler(g(), f), 1u);
     new_frame_ = false;  // the frame's later ticks
     EXPECT_EQ(c.handler(g(), f), 1u);
-    ASSERT_EQ(Played().size() - heard, 1u);
-    EXPECT_EQ(Played().back().id, c.sound);
+    EXPECT_EQ(PlayedIds(heard), std::vector<int32_t>{c.sound});
     EXPECT_EQ(Registered(EffectC01::kVTable).size(), 1u);
     // Facing right (d = -1): the point lies ahead, at larger x.
     int32_t x = int32_t(uint32_t(500 * U) + uint32_t(c.scale) * uint32_t(c.ahead));

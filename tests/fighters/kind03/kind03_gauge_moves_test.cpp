@@ -162,8 +162,7 @@ TEST_F(Kind03SpecialTest, TheRingChargesThirtyFramesAndReleasesSixteenShotsSized
   HearSoundEffects();
   EXPECT_EQ(K::HandleChargeRing(g(), f), 0u);  // the release, on entering state 3
   EXPECT_EQ(F(f).actionState.pending, 4);
-  ASSERT_EQ(Played().size(), 1u);
-  EXPECT_EQ(Played().back().id, 24);
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{24});
   std::vector<GuestAddr> shots = Objects(12);
   ASSERT_EQ(shots.size(), 16u);
   std::set<int32_t> angles;
@@ -408,8 +407,7 @@ TEST_F(Kind03SpecialTest, TheShotFiresOneObjectSizedByTheChargeAndAZeroScaleGive
     QuietCooldowns();
     size_t heard = Played().size();
     EXPECT_EQ(K::UpdateChargedShot(g(), f), 0u);
-    ASSERT_EQ(Played().size() - heard, 1u);
-    EXPECT_EQ(Played().back().id, 31);
+    EXPECT_EQ(PlayedIds(heard), std::vector<int32_t>{31});
     EXPECT_EQ(F(f).actionState.pending, 5);
     std::vector<GuestAddr> shots = Objects(40);
     ASSERT_EQ(shots.size(), before + 1);

@@ -170,8 +170,7 @@ TEST_F(Kind04Test, TheStartsRunTheirRows) {
     EXPECT_EQ(Body(f).actionTimer, c.tick);
     EXPECT_EQ(F(f).object.actor.jumpAllowance, c.jumps);
     EXPECT_EQ(Body(f).drawLayer, AdjustDrawBias(g(), f, 16));
-    std::vector<int32_t> heard;
-    for (size_t i = played; i < Played().size(); ++i) heard.push_back(Played()[i].id);
+    std::vector<int32_t> heard = PlayedIds(played);
     EXPECT_EQ(heard, c.sounds);
   }
 }

@@ -53,7 +53,6 @@ class Kind04UpdateTest : public KindFighterTest {
   std::vector<GuestAddr> Attacks(uint8_t number) {
     return Registered(rex::ClassTableAddress(g(), DeclaredAttackClass(number)));
   }
-  std::vector<int32_t> Sounds() const { return PlayedIds(); }
 };
 
 TEST_F(Kind04UpdateTest, TheHopLandsWhereTheFallLeftIt) {
@@ -89,7 +88,7 @@ TEST_F(Kind04UpdateTest, TheLeapEndsInItsLandingFrameWhenTheSequenceIsOver) {
   EXPECT_EQ(K::UpdateLeapAndRecover(g(), f), 0u);
   EXPECT_EQ(Body(f).position[1], 100 * U);
   EXPECT_EQ(CallCount(SpawnEffectB01TrioAddress), 1u);
-  EXPECT_EQ(Sounds(), std::vector<int32_t>{28});
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{28});
   EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{kind_slot::kStepAnimation, kind_slot::kAfterLand,
                                                 kind_slot::kEndAction, kind_slot::kNotFrozen}));
   EXPECT_EQ(F(f).object.actor.byte233, 7);
@@ -253,7 +252,7 @@ TEST_F(Kind04UpdateTest, TheSweepsFirstFrameShootsFlashesAndDrawsThreeBolts) {
   EXPECT_EQ(Attacks(19).size(), 1u);
   // Three bolts, the shot and one flash.
   EXPECT_EQ(MadeSince(before).size(), 5u);
-  EXPECT_EQ(Sounds(), std::vector<int32_t>{918});
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{918});
   EXPECT_EQ(Body(f).actionTimer, 32);
   EXPECT_EQ(CountOf(kind_slot::kAttackEventA), 1u);
   // Ticks 1 .. 3 fire nothing; tick 4 a shot without a flash; frame 4 ends the state.
@@ -386,7 +385,7 @@ TEST_F(Kind04UpdateTest, TheLandingStrikeLandsOnEveryTickOfStep7) {
   EXPECT_EQ(Body(f).position[1], 100 * U);
   EXPECT_EQ(CountOf(kind_slot::kLandWithImpact), 3u);
   EXPECT_EQ(CallsOf(kind_slot::kLandWithImpact)[0].r4, 8u);
-  EXPECT_EQ(Sounds(),
+  EXPECT_EQ(PlayedIds(),
             std::vector<int32_t>{28});  // the effect's own re-trigger guard holds the rest
   // The end comes before everything else.
   slot_calls_.clear();

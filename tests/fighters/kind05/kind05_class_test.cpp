@@ -61,15 +61,6 @@ class Kind05Test : public KindFighterTest {
     View(f).loopCue.cue = cue;
     return cue;
   }
-  // Every sound may play again at once (each id otherwise waits out its cooldown).
-  void CoolDown() {
-    for (uint32_t id = 0; id < kSoundEffectIds; ++id) g().set_u8(kSoundCooldownTable + id, 0);
-  }
-  std::vector<int32_t> Sounds() const {
-    std::vector<int32_t> out;
-    for (const auto& p : Played()) out.push_back(p.id);
-    return out;
-  }
   // The class's own slots called, in order.
   std::vector<uint32_t> Own() const {
     std::vector<uint32_t> out;
@@ -253,13 +244,12 @@ TEST_F(Kind05Test, Start44PaysThirtyTwoAndSounds357OnlyWhenGranted) {
     GuestAddr f = Moving();
     F(f).object.actor.command = 9;
     F(f).object.actor.gaugeB = gauge;
-    CoolDown();
+    QuietCooldowns();
     size_t played = Played().size();
     EXPECT_EQ(RunAt(0x8252D788, f), gauge ? 1u : 0u);
     EXPECT_EQ(F(f).object.actor.command, gauge ? 44 : 9);
-    ASSERT_EQ(Played().size(), played + (gauge ? 1 : 0));
+    EXPECT_EQ(PlayedIds(played), gauge ? std::vector<int32_t>{357} : std::vector<int32_t>{});
     if (gauge) {
-      EXPECT_EQ(Played().back().id, 357);
       EXPECT_EQ(F(f).object.actor.gaugeB, 100 - 32);
       EXPECT_EQ(CallsOf(kind_slot::kStartSequence).at(0).r4, 222u);
     }
@@ -325,7 +315,7 @@ TEST_F(Kind05Test, Start45To47ChoosesByTheStatByteAndStart49To51ByADraw) {
     // Paying gauge B draws on the stat first (the experience), then the start draws.
     ScriptDraws(c.stat ? std::vector<uint32_t>{0, DrawOf(c.r, 32)}
                        : std::vector<uint32_t>{DrawOf(c.r, 32)});
-    CoolDown();
+    QuietCooldowns();
     size_t played = Played().size();
     EXPECT_EQ(K::StartCommand45To47(g(), f), 1u);
     EXPECT_EQ(F(f).object.actor.command, c.command);
@@ -349,7 +339,7 @@ TEST_F(Kind05Test, Start45To47ChoosesByTheStatByteAndStart49To51ByADraw) {
     GuestAddr f = Moving();
     F(f).object.actor.gaugeB = 100;
     ScriptDraws({DrawOf(r, 3)});
-    CoolDown();
+    QuietCooldowns();
     EXPECT_EQ(K::StartCommand49To51(g(), f), 1u);
     EXPECT_EQ(F(f).object.actor.command, by_draw[r]);
     EXPECT_EQ(F(f).object.actor.gaugeB, 100 - 64);
@@ -375,7 +365,7 @@ TEST_F(Kind05Test, Start48StopsTheCueOnlyWhenGranted) {
   EXPECT_EQ(F(f).updateCounterA.limit, 0);
   EXPECT_EQ(F(f).object.actor.command, 48);
   EXPECT_EQ(CallsOf(kind_slot::kStartSequence).at(0).r4, 223u);
-  EXPECT_EQ(Sounds(), std::vector<int32_t>{129});
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{129});
 }
 
 TEST_F(Kind05Test, Start2OrSlot78ByTheRuleOption) {

@@ -55,11 +55,6 @@ class Kind05UpdateTest : public KindFighterTest {
   std::vector<GuestAddr> Attacks(uint8_t number) {
     return Registered(rex::ClassTableAddress(g(), DeclaredAttackClass(number)));
   }
-  // Every sound may play again at once (each id otherwise waits out its cooldown).
-  void CoolDown() {
-    for (uint32_t id = 0; id < kSoundEffectIds; ++id) g().set_u8(kSoundCooldownTable + id, 0);
-  }
-  std::vector<int32_t> Sounds() const { return PlayedIds(); }
   const BodyRecord& BodyOf(GuestAddr object) { return g().ref<GameObject>(object).body; }
 
   int trios_ = 0;
@@ -118,7 +113,7 @@ TEST_F(Kind05UpdateTest, TheGroundShotFiresOnlyWhileTheButtonAndGateHold) {
   const BodyRecord& shot = BodyOf(Attacks(23)[0]);
   EXPECT_EQ(shot.position[0], 200 * U - 64 * U);  // 64.0 ahead, facing -x
   EXPECT_EQ(shot.position[1], 100 * U - 52 * U);
-  EXPECT_EQ(Sounds(), std::vector<int32_t>{40});
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{40});
   EXPECT_EQ(CountOf(kind_slot::kAttackEventA), 1u);
   F(f).input.pad.pressed = 0;
   EXPECT_EQ(K::UpdateGroundShot(g(), f), 1u);
@@ -270,7 +265,7 @@ TEST_F(Kind05UpdateTest, TheAfterImageFirstCallSoundsHitsAndLeavesItsImages) {
   const std::vector<GuestAddr> before = Objects();
   slot_calls_.clear();
   EXPECT_EQ(K::UpdateAfterImageSpecial(g(), f), 0u);
-  EXPECT_EQ(Sounds(), (std::vector<int32_t>{940, 33}));
+  EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{940, 33}));
   EXPECT_EQ(CountOf(kind_slot::kAttackEventA), 1u);
   EXPECT_EQ(F(f).object.actor.hitMask, 0xFFFFFFFFu);
   EXPECT_EQ(MadeSince(before).size(), 2u);  // the after-image and an EffectC12
@@ -349,7 +344,7 @@ TEST_F(Kind05UpdateTest, TheRefillIsLimitedToTheMaximumAtFullWidth) {
     F(f).object.actor.gaugeAMax = c.max;
     F(f).object.actor.gaugeA = c.gauge;
     Enter(f, 2);
-    CoolDown();
+    QuietCooldowns();
     size_t heard = Played().size();
     EXPECT_EQ(K::UpdateGaugeARefill(g(), f), 1u);
     EXPECT_EQ(F(f).object.actor.gaugeA, c.after);
@@ -394,11 +389,11 @@ TEST_F(Kind05UpdateTest, TheWaveRaisesEveryTeamsGaugeAndSkipsReactionsBelowZero)
     EXPECT_EQ(F(fighters[i]).object.actor.gaugeA, others[i].after) << i;
   }
   EXPECT_EQ(CallsOf(kind_slot::kSignalAttack).back().r4, 30u);
-  EXPECT_TRUE(Sounds().empty());  // no falling spark on the first call
+  EXPECT_TRUE(PlayedIds().empty());  // no falling spark on the first call
   // Later calls: a falling spark and 936 on even ticks.
   ScriptDraws({0, 0, 0});
   EXPECT_EQ(K::UpdateGaugeAWave(g(), f), 1u);
-  EXPECT_EQ(Sounds(), std::vector<int32_t>{936});
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{936});
   // A share past the halfword saturates instead of wrapping into a drain.
   F(f).object.actor.stats[2] = 255;
   F(fighters[1]).object.actor.gaugeA = 0;
@@ -417,7 +412,7 @@ TEST_F(Kind05UpdateTest, TheLoopedStrikeRenewsItsObjectAndStartsTheCueOnce) {
   GuestAddr first = HandleGet(g(), handle);
   ASSERT_NE(first, 0u);
   EXPECT_EQ(g().ref<GameObject>(first).finished, 0);
-  EXPECT_TRUE(Sounds().empty());  // the frame counter has not passed 12
+  EXPECT_TRUE(PlayedIds().empty());  // the frame counter has not passed 12
   EXPECT_EQ(F(f).spawnParams.extent, 2 * 256);
   // Two ticks on: the previous object is marked finished, and at 13 the cue starts.
   F(f).stepCounter.count = 2;
@@ -431,7 +426,7 @@ TEST_F(Kind05UpdateTest, TheLoopedStrikeRenewsItsObjectAndStartsTheCueOnce) {
   EXPECT_FLOAT_EQ(F(f).spawnParams.float144, 2.0f * g().f32(0x820198A0));
   // A cue already held is not asked for again.
   g().ref<CueSlot>(f + 1884).cue = 0x1234;
-  CoolDown();
+  QuietCooldowns();
   EXPECT_EQ(K::UpdateLoopedStrike(g(), f), 1u);
   EXPECT_EQ(Played().size(), 1u);
   // The first sequence record fired: slot 248 with 3, the record back to idle, the state on.

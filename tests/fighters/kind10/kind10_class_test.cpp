@@ -41,11 +41,6 @@ class Kind10Test : public KindFighterTest {
   SequenceTimer& W(GuestAddr f, int i) {
     return g().ref<SequenceTimer>(f + 1884 + 136 * uint32_t(i));
   }
-  std::vector<int32_t> Sounds() const {
-    std::vector<int32_t> out;
-    for (const auto& p : Played()) out.push_back(p.id);
-    return out;
-  }
 };
 
 TEST_F(Kind10Test, ConstructionBuildsTheWindowsAndInitStoresTheKindData) {
@@ -199,7 +194,7 @@ TEST_F(Kind10Test, TheEmissionsStandAheadOfTheFighter) {
     EXPECT_EQ(SlotOrder(),
               (std::vector<uint32_t>{kind_slot::kStepAnimation, kind_slot::kAttackEventA}));
   }
-  EXPECT_EQ(Sounds(), std::vector<int32_t>(1, 906));  // the guard holds the repeats back
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>(1, 906));  // the guard holds the repeats back
   GuestAddr f = Kind10();
   frame_events_ = {};
   finished_ = true;
@@ -240,12 +235,12 @@ TEST_F(Kind10Test, TheJumpLandsOnlyWhenSlot246AgreesAndStepsSoundWhileTheBitsSta
   F(f).object.actor.actionFlags = 0x06;
   frame_events_ = {10};
   K::JumpTick(g(), f);
-  EXPECT_EQ(Sounds(), std::vector<int32_t>{153});
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{153});
   QuietCooldowns();
   frame_events_ = {5, 10};
   K::JumpTick(g(), f);
   EXPECT_EQ(F(f).object.actor.actionFlags, 0);
-  EXPECT_EQ(Sounds(), std::vector<int32_t>{153});
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{153});
   // Landing: y back on the floor, slot 247, then the wait for the end.
   frame_events_ = {};
   may_land_ = true;
@@ -254,7 +249,7 @@ TEST_F(Kind10Test, TheJumpLandsOnlyWhenSlot246AgreesAndStepsSoundWhileTheBitsSta
   EXPECT_EQ(Body(f).position[1], 100 * U);
   EXPECT_EQ(F(f).object.actor.byte242, 1);
   EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{kind_slot::kAfterLand, kind_slot::kStepAnimation}));
-  EXPECT_EQ(Sounds(), (std::vector<int32_t>{153, 28}));
+  EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{153, 28}));
   finished_ = true;
   slot_calls_.clear();
   EXPECT_EQ(K::JumpTick(g(), f), 0u);
@@ -307,13 +302,13 @@ TEST_F(Kind10BeamTest, TheChargeSoundsOnItsEntryAndTheFireSoundsItsThree) {
     QuietCooldowns();  // no guard holds a repeat back: only the entry sounds
     Run();
   }
-  EXPECT_EQ(Sounds(), std::vector<int32_t>{966});
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{966});
   // The fire after a long charge: the shot, the long charge's own sound, the beam.
   F(f_).actionState.pending = 2;
   F(f_).updateCounterA.count = 41;
   QuietCooldowns();
   Run();
-  EXPECT_EQ(Sounds(), (std::vector<int32_t>{966, 29, 545, 965}));
+  EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{966, 29, 545, 965}));
 }
 
 TEST_F(Kind10BeamTest, TheButtonsReleaseTheChargeOnlyFromFiveSteps) {

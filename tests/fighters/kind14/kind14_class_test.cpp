@@ -155,8 +155,7 @@ TEST_F(Kind14Test, FrameThirtyFourKeepsTheHaloOnceAndTheEndHandsOver) {
   K::TransformTick(g(), f);
   EXPECT_FALSE(MadeSince(before).empty());
   // The burst's sound, then the flash's as the ring comes.
-  std::vector<int32_t> sounds;
-  for (size_t i = played; i < Played().size(); ++i) sounds.push_back(Played()[i].id);
+  std::vector<int32_t> sounds = PlayedIds(played);
   EXPECT_EQ(sounds, (std::vector<int32_t>{38, 612}));
   GuestAddr halo = HandleGet(g(), f + 1884);
   ASSERT_NE(halo, 0u);

@@ -108,8 +108,7 @@ TEST_F(Kind15UpdateTest, TheDustComesOncePerStepEntryWithItsSound) {
       EXPECT_EQ(t[3], 320u);
       EXPECT_EQ(t[4], 41u);
     }
-    std::vector<int32_t> ids;
-    for (size_t i = heard; i < Played().size(); ++i) ids.push_back(Played()[i].id);
+    std::vector<int32_t> ids = PlayedIds(heard);
     EXPECT_EQ(ids, c.sounds);
   }
 }

@@ -149,8 +149,7 @@ TEST_F(Kind26FightTest, TheStartsAimKeepOrClearAndOnlyTheChargePaysWithoutTheOpt
       if (c.action == 176) {
         EXPECT_EQ(F(f).object.actor.pushVelocityX, 0);
       }
-      std::vector<int32_t> heard;
-      for (size_t i = played; i < Played().size(); ++i) heard.push_back(Played()[i].id);
+      std::vector<int32_t> heard = PlayedIds(played);
       EXPECT_EQ(heard, c.sounds);
     }
   }

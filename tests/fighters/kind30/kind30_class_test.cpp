@@ -30,11 +30,6 @@ class Kind30Test : public KindFighterTest {
     PlantImageTable(K::kVTable);
     HearSoundEffects();
   }
-  std::vector<int32_t> Sounds() {
-    std::vector<int32_t> out;
-    for (const auto& p : Played()) out.push_back(p.id);
-    return out;
-  }
   GuestAddr Kind30() {
     GuestAddr f = NewKind(sizeof(FighterKind30));
     K::Construct(g(), f);
@@ -294,11 +289,11 @@ TEST_F(Kind30Test, TheFrontStrikeEndsFirstThenFlashesOnFrameFoursFirstTick) {
   EXPECT_EQ(K::UpdateStrikeB(g(), f), 0u);
   EXPECT_EQ(SlotOrder(),
             (std::vector<uint32_t>{kind_slot::kStepAnimation, kind_slot::kEndActionB}));
-  EXPECT_TRUE(Sounds().empty());
+  EXPECT_TRUE(PlayedIds().empty());
   finished_ = false;
   new_frame_ = false;
   EXPECT_EQ(K::UpdateStrikeB(g(), f), 1u);
-  EXPECT_TRUE(Sounds().empty());
+  EXPECT_TRUE(PlayedIds().empty());
   // No registry: the flash cannot be made, the feedback and the sound come all the same.
   Body(f).position[0] = Fixed16(100);
   Body(f).scaleX = 256;
@@ -306,7 +301,7 @@ TEST_F(Kind30Test, TheFrontStrikeEndsFirstThenFlashesOnFrameFoursFirstTick) {
   Body(f).facing = 1;
   new_frame_ = true;
   EXPECT_EQ(K::UpdateStrikeB(g(), f), 1u);
-  EXPECT_EQ(Sounds(), std::vector<int32_t>{324});
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{324});
   const TransformRecord& e = F(f).spawnParams;
   EXPECT_EQ(e.position[0], Fixed16(84));
   EXPECT_EQ(e.param52, 64);
@@ -338,7 +333,7 @@ TEST_F(Kind30Test, FrameSoundsAreTiedToTheirActionsFrameAndFirstTick) {
                [&](GuestAddr) { return ++asked == 3 ? 0x100u | 1 : 0x100u; });
     K::PlayFrameHitSounds(g(), f);
     EXPECT_EQ(asked, 3);
-    std::vector<int32_t> heard = Sounds();
+    std::vector<int32_t> heard = PlayedIds();
     EXPECT_EQ(std::vector<int32_t>(heard.begin() + long(before), heard.end()), c.sounds);
   }
 }
@@ -352,7 +347,7 @@ TEST_F(Kind30Test, FrameSoundsStopAskingSlot256AfterTenThousandPasses) {
   new_frame_ = true;
   K::PlayFrameHitSounds(g(), f);
   EXPECT_EQ(asked, 10000);
-  EXPECT_EQ(Sounds(), std::vector<int32_t>{322});
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{322});
 }
 
 TEST_F(Kind30Test, ResetReturnsTheTimersAndClearsTheChordRecordsWords) {

@@ -35,11 +35,6 @@ class Kind37Test : public KindFighterTest {
     Body(f_).actionTimer = 1;
     K::FlyFrame(g(), f_);
   }
-  std::vector<int32_t> Sounds() {
-    std::vector<int32_t> out;
-    for (const auto& p : Played()) out.push_back(p.id);
-    return out;
-  }
   GuestAddr f_ = 0;
 };
 

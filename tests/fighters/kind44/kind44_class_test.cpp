@@ -42,11 +42,6 @@ class Kind44Test : public KindFighterTest {
     return f;
   }
   SequenceTimer& W(GuestAddr f) { return g().ref<SequenceTimer>(f + 1884); }
-  std::vector<int32_t> Sounds() const {
-    std::vector<int32_t> out;
-    for (const auto& p : Played()) out.push_back(p.id);
-    return out;
-  }
 };
 
 TEST_F(Kind44Test, ConstructionBuildsTheWindowAndInitCopiesTheKindData) {
@@ -181,7 +176,7 @@ TEST_F(Kind44Test, TheBurstEndsTheFighterAndMakesItsAttackOnStepOneOnly) {
   ASSERT_EQ(made.size(), 1u);
   EXPECT_EQ(g().ref<GameObject>(made[0]).actor.team, 254);
   EXPECT_EQ(g().ref<GameObject>(made[0]).actor.teamB, 254);
-  EXPECT_EQ(Sounds(), std::vector<int32_t>{24});
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{24});
   // The end finishes the fighter and answers 1.
   finished_ = true;
   EXPECT_EQ(K::RunBurstMove(g(), f), 1u);

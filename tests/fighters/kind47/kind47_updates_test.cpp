@@ -45,11 +45,6 @@ class Kind47UpdateTest : public KindFighterTest {
     Place(f, 100 * U, 150 * U, 10 * U);
     return f;
   }
-  std::vector<int32_t> Sounds() {
-    std::vector<int32_t> out;
-    for (const auto& p : Played()) out.push_back(p.id);
-    return out;
-  }
   std::vector<GuestAddr> Attacks(uint8_t number) {
     return Registered(rex::ClassTableAddress(g(), DeclaredAttackClass(number)));
   }
@@ -79,7 +74,7 @@ TEST_F(Kind47UpdateTest, TheShotLeavesAtAnglesFrom320To382) {
     EXPECT_EQ(Block(f).halves108[0], 64);
     EXPECT_EQ(Attacks(2).size(), shots + 1);
     EXPECT_EQ(CountOf(kind_slot::kAttackEventB), 1u);
-    EXPECT_EQ(Sounds().back(), 29);
+    EXPECT_EQ(PlayedIds().back(), 29);
     slot_calls_.clear();
   }
 }
@@ -115,7 +110,7 @@ TEST_F(Kind47UpdateTest, TheTargetStrikeRainsOnFrameTwo) {
   size_t lines = Registered(EffectC50::kVTable).size();
   EXPECT_EQ(K::UpdateTargetStrike(g(), f), 1u);
   EXPECT_EQ(F(f).stepCounter.count, 0);  // cleared on the first tick
-  EXPECT_EQ(Sounds(), std::vector<int32_t>{33});
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{33});
   EXPECT_EQ(Registered(EffectC50::kVTable).size(), lines + 1);
   EXPECT_EQ(emitted, 1u);
   EXPECT_EQ(Attacks(17).size(), 1u);
@@ -128,7 +123,7 @@ TEST_F(Kind47UpdateTest, TheTargetStrikeRainsOnFrameTwo) {
     QuietCooldowns();
     K::UpdateTargetStrike(g(), f);
   }
-  EXPECT_EQ(Sounds(), (std::vector<int32_t>{33, 33, 33}));
+  EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{33, 33, 33}));
   EXPECT_EQ(Attacks(17).size(), 7u);
   EXPECT_EQ(emitted, 13u);
   // Any other frame: nothing.
@@ -213,7 +208,7 @@ TEST_F(Kind47UpdateTest, TheChargedBallGrowsOnFrameThreeAndIsReleasedOnFour) {
   new_frame_ = true;
   size_t arcs = Registered(EffectC49::kVTable).size();
   EXPECT_EQ(K::UpdateChargedAttack07(g(), f), 1u);
-  EXPECT_EQ(Sounds(), std::vector<int32_t>{680});
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{680});
   GuestAddr ball = Held(f, &Fighter::handle392);
   ASSERT_NE(ball, 0u);
   EXPECT_EQ(g().ref<GameObject>(ball).body.scale, 0);

@@ -112,8 +112,7 @@ TEST_F(Kind53BurstTest, TheFansComeOnceByFacingThenASingleOnTheSameUpdate) {
     EXPECT_EQ(MadeSince(before).size(), 14u);
     EXPECT_EQ(F(f).stepCounter.count, 0);
     EXPECT_EQ(CountOf(kind_slot::kAttackEventA), 1u);
-    std::vector<int32_t> sounds;
-    for (size_t i = played; i < Played().size(); ++i) sounds.push_back(Played()[i].id);
+    std::vector<int32_t> sounds = PlayedIds(played);
     // Sound 29 for the fans and again for the single (the second within the re-trigger guard).
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), 29), sounds.end());
   }

@@ -38,11 +38,6 @@ class Kind48Test : public KindFighterTest {
     Timer(f, offset).buttonFlags = bits;
     Timer(f, offset).outputSide = side;
   }
-  std::vector<int32_t> SoundIds() const {
-    std::vector<int32_t> out;
-    for (const PlayedEffect& p : Played()) out.push_back(p.id);
-    return out;
-  }
 };
 
 TEST_F(Kind48Test, CommandsGoToTheClassWith38And39Crossed) {
@@ -147,7 +142,7 @@ TEST_F(Kind48Test, TheDashPlaysTwoSoundsAndClearsTheTickCounter) {
     EXPECT_EQ(Body(f).velocity[1], 0x8000);
     EXPECT_EQ(F(f).stepCounter.count, 0);
     EXPECT_EQ(F(f).stepCounter.limit, 0);
-    std::vector<int32_t> ids = SoundIds();
+    std::vector<int32_t> ids = PlayedIds();
     EXPECT_EQ(std::vector<int32_t>(ids.begin() + long(heard), ids.end()),
               (std::vector<int32_t>{788, 687}));
   }
@@ -392,7 +387,7 @@ TEST_F(Kind48Test, TheWarpMovesOnStep4BeforeItsFlash) {
   using P = std::array<int32_t, 3>;
   EXPECT_EQ(flashes, (std::vector<P>{P{Fixed16(1), Fixed16(2), Fixed16(3)},
                                      P{Fixed16(70), Fixed16(80), Fixed16(90)}}));
-  EXPECT_EQ(SoundIds(), (std::vector<int32_t>{693, 693}));
+  EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{693, 693}));
   // A later tick of step 4 does nothing; the end hands over.
   new_frame_ = false;
   Body(f).velocity[0] = 0;

@@ -35,11 +35,6 @@ class Kind51Test : public KindFighterTest {
     return f;
   }
   K& View(GuestAddr f) { return g().ref<K>(f); }
-  std::vector<int32_t> Sounds() {
-    std::vector<int32_t> out;
-    for (const PlayedEffect& p : Played()) out.push_back(p.id);
-    return out;
-  }
 };
 
 TEST_F(Kind51Test, ConstructBuildsTheMembersInAClearedBlock) {

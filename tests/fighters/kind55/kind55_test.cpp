@@ -47,11 +47,6 @@ class Kind55Test : public KindFighterTest {
   size_t Bolts(const std::vector<GuestAddr>& before) {
     return MadeOf(before, EffectC49::kVTable).size();
   }
-  std::vector<int32_t> Sounds() {
-    std::vector<int32_t> out;
-    for (const auto& p : Played()) out.push_back(p.id);
-    return out;
-  }
   GuestAddr f_ = 0;
   std::vector<GuestAddr> spawned_;
   std::vector<TransformRecord> blocks_;
@@ -106,7 +101,7 @@ TEST_F(Kind55Test, HalfDamageSmokesOneIn128AndSparksOneIn128) {
   EXPECT_EQ(DrawsMade(), 4u);  // smoke, its colour, smoke, sparks
   EXPECT_EQ(Bolts(before), 1u);
   EXPECT_TRUE(spawned_.empty());
-  EXPECT_TRUE(Sounds().empty());
+  EXPECT_TRUE(PlayedIds().empty());
 }
 
 TEST_F(Kind55Test, AnEmptyGaugeSmokesEveryDrawAndSparksOneIn8) {
@@ -116,7 +111,7 @@ TEST_F(Kind55Test, AnEmptyGaugeSmokesEveryDrawAndSparksOneIn8) {
   ScriptDraws({kNo, kNo, kNo, kNo, 0x1FFFFFFF, 0, kNo, 0});
   K::RunFrame(g(), f_);
   EXPECT_EQ(Bolts(before), 2u);
-  EXPECT_EQ(Sounds(), std::vector<int32_t>{30});
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{30});
   ASSERT_EQ(spawned_, std::vector<GuestAddr>{SpawnEffectB04FromEmitterAddress});
   const TransformRecord& r = blocks_[0];
   EXPECT_EQ(r.position[0], 100 * U - 16 * U);  // jx -16, facing right
@@ -146,7 +141,7 @@ TEST_F(Kind55Test, TheDestructionSparksOnStep0AndExplodesOnEnteringStep1) {
   F(f_).stepCounter.count = 9;
   EXPECT_EQ(K::UpdateDestruction(g(), f_), 1u);
   EXPECT_EQ(F(f_).stepCounter.count, 0);  // cleared on the entry, then a multiple of 4
-  EXPECT_EQ(Sounds(), std::vector<int32_t>{23});
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{23});
   ASSERT_EQ(spawned_.size(), 3u);
   EXPECT_EQ(blocks_[0].velocity[0], 0xC000);
   EXPECT_EQ(blocks_[0].velocity[1], 0xC000);
@@ -162,7 +157,7 @@ TEST_F(Kind55Test, TheDestructionSparksOnStep0AndExplodesOnEnteringStep1) {
   QuietCooldowns();
   std::vector<GuestAddr> before = Objects();
   K::UpdateDestruction(g(), f_);
-  EXPECT_EQ(Sounds().back(), 623);
+  EXPECT_EQ(PlayedIds().back(), 623);
   GuestAddr explosion = 0;
   for (GuestAddr o : MadeSince(before)) {
     if (g().ref<GameObject>(o).actor.team == K::kExplosionTeam) explosion = o;

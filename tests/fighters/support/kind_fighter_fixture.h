@@ -258,12 +258,6 @@ class KindFighterTest : public SlotFighterTest {
   std::vector<GuestAddr> stepped_;
 
   BodyRecord& Body(GuestAddr f) { return F(f).object.body; }
-  // The ids of the sound effects played after the first `from`, in order.
-  std::vector<int32_t> PlayedIds(size_t from = 0) const {
-    std::vector<int32_t> out;
-    for (size_t i = from; i < Played().size(); ++i) out.push_back(Played()[i].id);
-    return out;
-  }
   // A kind's steps and the sounds each asks for: every row runs its step once on a fighter of
   // `make` at the row's animation frame, new-frame answer and tick counter (+428), every sound's
   // guard cleared, and reads the ids played (the step answering 1, still running).
@@ -289,11 +283,6 @@ class KindFighterTest : public SlotFighterTest {
       EXPECT_EQ(r.step(g(), f), 1u);
       EXPECT_EQ(PlayedIds(heard), r.ids);
     }
-  }
-  // Every sound effect's re-trigger guard cleared, so that the next request of each plays.
-  void QuietCooldowns() {
-    auto& registry = g().ref<ObjectRegistryBlock>(kObjectRegistryBlock);
-    std::memset(registry.soundCooldowns, 0, sizeof registry.soundCooldowns);
   }
   // The burst aura that `handle` holds, as its creator read the spawn block: its table, its
   // fade-in, hold and fade-out frames and the colour it fades to (all four channels).

@@ -102,11 +102,7 @@ class ClosingTest : public StageTypeTest {
   }
   int32_t N() { return Block().tickCountdown; }
   int32_t Track() { return g().s32(kCurrentMusicTrack); }
-  std::vector<int32_t> Sounds() {
-    std::vector<int32_t> ids;
-    for (const auto& p : Played()) ids.push_back(p.id);
-    return ids;
-  }
+  std::vector<int32_t> Sounds() { return PlayedIds(); }
   // The cues played on the scene's active track, in order (from the `from`th sound played on).
   std::vector<int32_t> Cues(size_t from = 0) {
     std::vector<int32_t> ids;

@@ -75,11 +75,6 @@ class IntermediateCommandsTest : public StageTypeTest {
   int32_t X(GuestAddr f) { return O(f).body.position[0]; }
   int32_t Y(GuestAddr f) { return O(f).body.position[1]; }
   int32_t Z(GuestAddr f) { return O(f).body.position[2]; }
-  std::vector<int32_t> Sounds() {
-    std::vector<int32_t> ids;
-    for (const auto& p : Played()) ids.push_back(p.id);
-    return ids;
-  }
   std::vector<SlotCall> Calls(uint32_t slot) { return CallsOf(slot); }
 
   std::map<GuestAddr, int32_t> actions_;
@@ -372,7 +367,7 @@ TEST_F(IntermediateCommandsTest, Command28CountsDownFirstThenWalksToTheBackLine)
   ASSERT_EQ(Calls(Fighter::kSlotDepthMove).size(), 1u);
   EXPECT_EQ(int32_t(Calls(Fighter::kSlotDepthMove)[0].r4), Fixed16(772));
   EXPECT_EQ(int32_t(Calls(Fighter::kSlotDepthMove)[0].r5), Fixed16(192));
-  EXPECT_EQ(Sounds(), (std::vector<int32_t>{740, 990}));
+  EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{740, 990}));
   // On it: the run left, then gone once past the left edge - 128.0.
   O(f).body.position[2] = Fixed16(192);
   EXPECT_EQ(Run(10), 28);
@@ -413,7 +408,7 @@ TEST_F(IntermediateCommandsTest, Command38CountsTo192AndHandsOverTo9InAction97On
   EXPECT_EQ(Run(9, 38, 0), 38);
   EXPECT_EQ(O(f).actor.reactionCode, 14);
   EXPECT_EQ(O(f).actor.hitStrength, 30);
-  EXPECT_EQ(Sounds(), std::vector<int32_t>{386});
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{386});
   EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{97});  // it stood idle
   actions_[f] = 3;
   for (int k = 1; k < 191; ++k) EXPECT_EQ(Run(9), 38);
@@ -502,7 +497,7 @@ TEST_F(IntermediateCommandsTest, Command17LeavesThrough69To70) {
   EXPECT_EQ(int32_t(Calls(Fighter::kSlotDepthMove)[0].r5), Fixed16(96));
   EXPECT_EQ(Calls(Fighter::kSlotDepthMove)[0].r6, 0u);
   EXPECT_EQ(B(7), 2);
-  EXPECT_EQ(Sounds(), (std::vector<int32_t>{543, 445}));
+  EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{543, 445}));
   EXPECT_EQ(Run(7), 69);
   EXPECT_EQ(O(f).finished, 0);
   EXPECT_EQ(Run(7), 70);
@@ -575,12 +570,12 @@ TEST_F(IntermediateCommandsTest, Command63MarksTheHitAndLeavesPastTheEdge) {
   const GuestAddr f = At(12, Fixed16(1000));
   EXPECT_EQ(Run(12, 63, 1), 63);  // B = 1 with byte +236 clear: silent
   EXPECT_EQ(B(12), 1);
-  EXPECT_TRUE(Sounds().empty());
+  EXPECT_TRUE(PlayedIds().empty());
   EXPECT_EQ(g().u32(Fighter::InputWordAddress(g(), f)), 0x1000u);
   O(f).actor.hitStrength = 3;
   O(f).body.acceleration[0] = Fixed16(1);
   EXPECT_EQ(Run(12), 63);
-  EXPECT_EQ(Sounds(), std::vector<int32_t>{552});
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{552});
   EXPECT_EQ(B(12), 2);
   EXPECT_EQ(O(f).actor.hitStrength, 4);
   EXPECT_EQ(int32_t(O(f).body.acceleration[0]), 0);
@@ -642,13 +637,13 @@ TEST_F(IntermediateCommandsTest, Command13AppearsBesideItsReferenceOnPhase2) {
     EXPECT_EQ(int32_t(e.scale), Fixed16(3));
     EXPECT_EQ(e.drawLayer, 7);
   }
-  EXPECT_EQ(Sounds(), std::vector<int32_t>{1008});
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{1008});
   // Command 14 then counts its 32 frames down.
   for (int k = 0; k < 31; ++k) EXPECT_EQ(Run(12), 14);
   EXPECT_EQ(Run(12), 1);
   EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{31, 160}));
   EXPECT_EQ(O(f).actor.command, 1);
-  EXPECT_EQ(Sounds(), (std::vector<int32_t>{1008, 1027}));
+  EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{1008, 1027}));
 }
 
 TEST_F(IntermediateCommandsTest, Command5SpreadsBoltsByItsCountdown) {
@@ -676,7 +671,7 @@ TEST_F(IntermediateCommandsTest, Command8WaitsOnType26ThenBurstsWithTheFightersT
   EXPECT_EQ(Run(8, 8, 2), 8);
   EXPECT_EQ(Run(8), 8);
   EXPECT_EQ(B(8), 0);
-  EXPECT_TRUE(Sounds().empty());
+  EXPECT_TRUE(PlayedIds().empty());
   const std::vector<GuestAddr> before = Objects();
   EXPECT_EQ(Run(8), 1);
   const std::vector<GuestAddr> bursts = MadeOf(before, AttackObject08::kVTable);
@@ -688,7 +683,7 @@ TEST_F(IntermediateCommandsTest, Command8WaitsOnType26ThenBurstsWithTheFightersT
   EXPECT_EQ(int32_t(O(bursts[0]).body.position[0]), Fixed16(900));
   EXPECT_EQ(int32_t(O(bursts[0]).body.position[1]), 0);
   EXPECT_EQ(int32_t(O(bursts[0]).body.position[2]), Fixed16(96) - 1);
-  EXPECT_EQ(Sounds(), (std::vector<int32_t>{493, 1009}));
+  EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{493, 1009}));
   ASSERT_EQ(Calls(stage_fighter::kSlotPose).size(), 1u);
   EXPECT_EQ(Calls(stage_fighter::kSlotPose)[0].r4, 4u);
   // Type 29 with B = 0 fires at once; kind 6 has no sound, and without memory no object is made.
@@ -697,7 +692,7 @@ TEST_F(IntermediateCommandsTest, Command8WaitsOnType26ThenBurstsWithTheFightersT
   heap().FailAll(true);
   EXPECT_EQ(Run(8, 8, 0), 1);
   heap().FailAll(false);
-  EXPECT_EQ(Sounds(), (std::vector<int32_t>{493, 1009, 542}));
+  EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{493, 1009, 542}));
 }
 
 TEST_F(IntermediateCommandsTest, Commands60And64MakeTheirFlashOnTheirFrame) {
@@ -731,7 +726,7 @@ TEST_F(IntermediateCommandsTest, Commands60And64MakeTheirFlashOnTheirFrame) {
       EXPECT_EQ(B(9), 14);
     }
   }
-  EXPECT_EQ(Sounds(), std::vector<int32_t>{1004});
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{1004});
   // Entered in another action: action 88 and B = 128 first; no flash until B is 96.
   actions_[ten] = 3;
   slot_calls_.clear();
@@ -771,7 +766,7 @@ TEST_F(IntermediateCommandsTest, Command40PlaysItsSoundOncePerStage) {
   const GuestAddr other = At(9, 0);
   actions_[other] = 51;
   EXPECT_EQ(Run(9, 40, 0), 40);
-  EXPECT_EQ(Sounds(), std::vector<int32_t>{908});
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{908});
   // Arrived and idle: the turn toward the slot-8 fighter, pose 102, B[8] = 1.
   moving_ = false;
   actions_[f] = stage_fighter::kIdleAction;

@@ -93,11 +93,7 @@ class EventStageTest : public StageTypeTest {
   }
   int32_t X(GuestAddr f) { return O(f).body.position[0]; }
   int32_t Z(GuestAddr f) { return O(f).body.position[2]; }
-  std::vector<int32_t> Sounds() {
-    std::vector<int32_t> ids;
-    for (const auto& p : Played()) ids.push_back(p.id);
-    return ids;
-  }
+  std::vector<int32_t> Sounds() { return PlayedIds(); }
   // The spawns, with where they landed and what their fighter was given at the spawn.
   std::vector<Spawn> Spawns() {
     std::vector<Spawn> out = spawned_;

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
 #include <tuple>
 #include <vector>
@@ -32,7 +31,6 @@
 #include "tests/world/support/slot_fighter_fixture.h"
 #include "world/fighters/fighter.h"
 #include "world/objects/game_object.h"
-#include "world/objects/object_registry.h"
 
 namespace qf::test {
 
@@ -128,17 +126,13 @@ class StageTypeTest : public SlotFighterTest {
     return ids;
   }
 
-  // Every sound may start again at once (no cooldown left from an earlier request).
-  void CoolDown() { std::memset(g().host(kSoundCooldownTable), 0, kSoundEffectIds); }
   // The sound effects (by id, in order) that `act` plays, every cooldown cleared first.
   template <typename Act>
   std::vector<int32_t> SoundsHeardIn(Act act) {
-    CoolDown();
+    QuietCooldowns();
     const size_t before = Played().size();
     act();
-    std::vector<int32_t> ids;
-    for (size_t k = before; k < Played().size(); ++k) ids.push_back(Played()[k].id);
-    return ids;
+    return PlayedIds(before);
   }
 
   // The music heard at a stand-in cue: every level applied, in order (music_levels_), the image's

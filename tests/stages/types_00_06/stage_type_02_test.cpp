@@ -81,11 +81,6 @@ class Type02Test : public StageTypeTest {
     S().stepLatch.pending = 1;
     S().stepLatch.first = 0;
   }
-  std::vector<int32_t> Sounds() {
-    std::vector<int32_t> ids;
-    for (const auto& p : Played()) ids.push_back(p.id);
-    return ids;
-  }
   void Gauge(GuestAddr f, int16_t current, int16_t max) {
     O(f).actor.gaugeA = current;
     O(f).actor.gaugeAMax = max;
@@ -101,7 +96,7 @@ TEST_F(Type02Test, TheFirstTickMakesEvent1PlaysItsCueAndEntersPhase1) {
   EXPECT_EQ(g().u32(Task()), StageType02Task1::kVTable);
   EXPECT_EQ(State().stageEvent, 1);
   EXPECT_EQ(Phase(), 1);  // phase 1's handler ran in the same tick (the task exists: 1)
-  EXPECT_EQ(Sounds(), (std::vector<int32_t>{339}));
+  EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{339}));
   EXPECT_EQ(A(1), 4);  // nobody plays the leader: it waits for the view
   for (uint32_t slot = 2; slot <= 5; ++slot) EXPECT_EQ(A(slot), 3) << slot;
 }
@@ -620,7 +615,7 @@ TEST_F(Type02Test, TheKind10FighterLeavesAndIsRemoved) {
       (SlotCall{Fighter::kSlotDepthMove, f, uint32_t(Fixed16(1384)), uint32_t(Fixed16(96)), 64}));
   EXPECT_EQ(O(f).actor.command, 0);
   EXPECT_EQ(B(8), 56);
-  EXPECT_EQ(Sounds(), (std::vector<int32_t>{573, 445}));
+  EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{573, 445}));
   for (int i = 0; i < 55; ++i) EXPECT_EQ(Run(8, 255), 33);
   EXPECT_EQ(O(f).finished, 0);
   EXPECT_EQ(Run(8, 255), 34);
@@ -809,7 +804,7 @@ TEST_F(Type02Test, TheAttackLaunchPlacesTheObjectInFrontAndMovesTheHerald) {
     EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{stage02_fighter::kSlotAfterLaunch}));
     EXPECT_EQ(B(2), 1);
   }
-  EXPECT_EQ(Sounds(), (std::vector<int32_t>{331, 281}));  // then held back by their guards
+  EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{331, 281}));  // then held back by their guards
   // Without a fighter in slot 0 the launch still happens.
   PlaceInSlot(0, 0);
   Command(2, 17);
@@ -843,11 +838,11 @@ TEST_F(Type02Test, TheHeldGaugeNeedsTwoIdleFramesOnceItDrops) {
   EXPECT_EQ((std::tuple{O(f).actor.gaugeA, O(f).actor.gaugeC}), (std::tuple{45, 40}));
   AnswerConst(Fighter::kSlotNewFrameB, 1);
   EXPECT_EQ(Run(2, 2), 18);
-  EXPECT_EQ(Sounds(), (std::vector<int32_t>{282}));
+  EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{282}));
   AnswerConst(Fighter::kSlotActionNumber, 16);
   EXPECT_EQ(Run(2, 2), 18);
   EXPECT_EQ(B(2), 0);
-  EXPECT_EQ(Sounds(), (std::vector<int32_t>{282, 347}));
+  EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{282, 347}));
   EXPECT_EQ(Run(2, 2), 1);
   EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{9}));
   EXPECT_EQ(TakeMessages(), (std::vector<uint32_t>{11}));
@@ -982,7 +977,7 @@ TEST_F(Type02Test, TheHeraldsDescentLandingAndRise) {
   EXPECT_EQ(O(f).body.facing, 0);
   EXPECT_EQ((std::tuple{int32_t(O(f).body.acceleration[1]), O(f).small.boxLists, B(0)}),
             (std::tuple{0x2800, uint8_t(224), 31}));
-  EXPECT_EQ(Sounds().back(), 338);
+  EXPECT_EQ(PlayedIds().back(), 338);
   for (int i = 0; i < 30; ++i) EXPECT_EQ(Run(0, 0), 30);
   EXPECT_EQ(Run(0, 0), 1);
   EXPECT_EQ(CallsOf(stage_fighter::kSlotPose).back().r4, 101u);

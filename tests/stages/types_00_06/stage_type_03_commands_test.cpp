@@ -68,11 +68,6 @@ class Type03Test : public StageTypeTest {
     O(f).body.position[2] = z;
   }
   uint32_t Input(GuestAddr f) { return F(f).input.pad.held; }
-  std::vector<int32_t> Sounds() {
-    std::vector<int32_t> ids;
-    for (const auto& p : Played()) ids.push_back(p.id);
-    return ids;
-  }
   std::vector<GuestAddr> Made(const std::vector<GuestAddr>& before, GuestAddr table) {
     return MadeOf(before, table);
   }
@@ -405,7 +400,7 @@ TEST_F(Type03Test, ActionStarts) {
   }
   EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX).size(), 0u);
   EXPECT_EQ(O(f).small.boxLists, 255) << "28";
-  EXPECT_EQ(Sounds(), (std::vector<int32_t>{598}));
+  EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{598}));
   for (auto [a, pose] : {std::pair{3, 4u}, {29, 101u}}) {
     slot_calls_.clear();
     Command(3, a);
@@ -518,7 +513,7 @@ TEST_F(Type03Test, TheGlowGrowsThenFadesAndEndsTheFighter) {
     v.insert(v.end(), late, 0);
     return v;
   }());
-  EXPECT_EQ(Sounds(), (std::vector<int32_t>{486, 487}));
+  EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{486, 487}));
 }
 
 TEST_F(Type03Test, TheGlowRestartsAction0PastB768AndGoesOnWithoutItsEffect) {
@@ -572,7 +567,7 @@ TEST_F(Type03Test, TheEffectsInFrontWaitForTheViewAndAreKeptUpToSix) {
   EXPECT_EQ(result, 1);
   EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{54}));
   // Besides the effect's own sound (its record asks for it).
-  const std::vector<int32_t> sounds = Sounds();
+  const std::vector<int32_t> sounds = PlayedIds();
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 1026), 1);
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 1025), 0);
   ASSERT_EQ(made.size(), 3u);
@@ -596,7 +591,7 @@ TEST_F(Type03Test, TheEffectsInFrontWaitForTheViewAndAreKeptUpToSix) {
   ASSERT_EQ(seventh.size(), 1u);
   EXPECT_EQ(int32_t(O(seventh[0]).body.position[0]), Fixed16(436));
   EXPECT_EQ(T().effectCount, 6);
-  EXPECT_EQ(Sounds().back(), 1025);
+  EXPECT_EQ(PlayedIds().back(), 1025);
 }
 
 // --- The controller ------------------------------------------------------------------------------

@@ -135,11 +135,6 @@ class Type03StageTest : public StageTypeTest {
     for (const Spawn& s : spawned_) out.push_back(s.kind);
     return out;
   }
-  std::vector<int32_t> Sounds() {
-    std::vector<int32_t> ids;
-    for (const auto& p : Played()) ids.push_back(p.id);
-    return ids;
-  }
   bool Marked(uint32_t kind) { return (uint32_t(ProgressDataView(g()).kindBits[0]) >> kind) & 1; }
 
   std::vector<Spawn> spawned_;
@@ -187,7 +182,7 @@ TEST_F(Type03StageTest, TheOpeningMakesEvent1WithItsCueAndWaitsForTheSlotsAndThe
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ(uint32_t(T().vtable), StageType03Task1::kVTable);
   EXPECT_EQ(State().stageEvent, 1);
-  EXPECT_EQ(Sounds(), std::vector<int32_t>{339});
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{339});
   DropTask();
   const GuestAddr foe = Put(31);
   preload_waits_ = true;
@@ -499,12 +494,12 @@ TEST_F(Type03StageTest, Event4EndsWithSoundsOnFrames36And96AndEightIdleFrames) {
   Block().tickCountdown = 8;
   Event(4);
   for (int i = 0; i < 35; ++i) Step();
-  EXPECT_TRUE(Sounds().empty());
+  EXPECT_TRUE(PlayedIds().empty());
   Step();
-  EXPECT_EQ(Sounds(), std::vector<int32_t>{428});
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{428});
   actions_[chief] = 3;  // the slot-7 fighter busy: no frame counted
   for (int i = 0; i < 70; ++i) Step();
-  EXPECT_EQ(Sounds(), (std::vector<int32_t>{428, 427}));
+  EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{428, 427}));
   EXPECT_EQ(int32_t(Block().tickCountdown), 8);
   actions_.clear();
   EXPECT_EQ(RunsIn(5), 8);
@@ -545,10 +540,10 @@ TEST_F(Type03StageTest, Event6SendsTheNewcomerOffWithSounds445Then543OnceTheWind
   WithTask<StageType03Task6>(3);
   MessageWindow::PushMessage(g(), rex::AddrOf(stage_, &Stage::messageWindow), 99);
   Step();
-  EXPECT_EQ((std::tuple{Sounds().size(), Requested()}), (std::tuple{size_t(0), int16_t(3)}));
+  EXPECT_EQ((std::tuple{PlayedIds().size(), Requested()}), (std::tuple{size_t(0), int16_t(3)}));
   TakeMessages();
   Step();
-  EXPECT_EQ((std::tuple{A(8), Sounds(), Requested()}),
+  EXPECT_EQ((std::tuple{A(8), PlayedIds(), Requested()}),
             (std::tuple{18, std::vector<int32_t>{445, 543}, int16_t(4)}));
 }
 

@@ -60,11 +60,6 @@ class Type06Test : public StageTypeTest {
   }
   int32_t X(GuestAddr f) { return O(f).body.position[0]; }
   void Action(uint32_t action) { AnswerConst(Fighter::kSlotActionNumber, action); }
-  std::vector<int32_t> Sounds() {
-    std::vector<int32_t> ids;
-    for (const auto& p : Played()) ids.push_back(p.id);
-    return ids;
-  }
   SlotCall Warped(GuestAddr f) {
     const auto calls = CallsOf(Fighter::kSlotDepthMove);
     EXPECT_EQ(calls.size(), 1u);
@@ -192,7 +187,7 @@ TEST_F(Type06Test, TheDropInAndTheLanding) {
   O(f).body.familyWord = uint32_t(Fixed16(-20));
   O(f).body.position[1] = Fixed16(-21);
   EXPECT_EQ(Run(3), 11);
-  EXPECT_TRUE(Sounds().empty());
+  EXPECT_TRUE(PlayedIds().empty());
   O(f).body.position[1] = Fixed16(-20);
   EXPECT_EQ(Run(3), 1);
   EXPECT_EQ(g().ref<CountdownRecord>(GetPlayCounters(g())).countdown, 64);
@@ -211,7 +206,7 @@ TEST_F(Type06Test, TheCountdownsAndTheWarpOut) {
   // 50: B is the warp's length less 8, at least 1.
   for (auto [walk, b] : {std::pair{30u, 22}, {4u, 1}}) {
     slot_calls_.clear();
-    CoolDown();
+    QuietCooldowns();
     AnswerConst(Fighter::kSlotDepthMove, walk);
     Command(7, 50);
     EXPECT_EQ(Run(7), 31);
@@ -220,7 +215,7 @@ TEST_F(Type06Test, TheCountdownsAndTheWarpOut) {
                                    uint32_t(Fixed16(96)), 0}));
   }
   EXPECT_EQ(Run(7), 51);
-  EXPECT_EQ(Sounds(), (std::vector<int32_t>{445, 543, 445, 543}));
+  EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{445, 543, 445, 543}));
 }
 
 TEST_F(Type06Test, TheWalksLeftOfBAndBesideSlot7EndFacingSlot7) {
@@ -385,7 +380,7 @@ TEST_F(Type06Test, TheWarpsBesideTheEventsFighters) {
     SCOPED_TRACE(testing::Message() << c.a << "/" << c.slot);
     const size_t heard = Played().size();
     slot_calls_.clear();
-    CoolDown();
+    QuietCooldowns();
     const GuestAddr f = At(c.slot, Fixed16(5), Fixed16(48));
     O(f).body.drawLayer = 9;
     Command(c.slot, c.a, 6);
@@ -394,7 +389,7 @@ TEST_F(Type06Test, TheWarpsBesideTheEventsFighters) {
     EXPECT_EQ(Warped(f), (SlotCall{Fighter::kSlotDepthMove, f, uint32_t(c.x), uint32_t(c.z),
                                    uint32_t(c.word)}));
     EXPECT_EQ(B(c.slot), c.b);
-    const std::vector<int32_t> heard_now = Sounds();
+    const std::vector<int32_t> heard_now = PlayedIds();
     EXPECT_EQ(std::vector<int32_t>(heard_now.begin() + long(heard), heard_now.end()), c.sounds);
     EXPECT_EQ(O(f).body.drawLayer, c.a == 37 ? 0 : 9);
   }
@@ -483,7 +478,7 @@ TEST_F(Type06Test, TheDelayedDashAndTheCountdownToAction53) {
   EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX).at(0).r4, uint32_t(Fixed16(321)));
   EXPECT_EQ(Run(3), 29);
   EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{1, 53}));
-  EXPECT_EQ(Sounds(), (std::vector<int32_t>{826}));
+  EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{826}));
   Action(53);
   AnswerConst(Fighter::kSlotMotionGate, 2);
   EXPECT_EQ(Run(3), 29);
@@ -617,7 +612,7 @@ TEST_F(Type06ControllerTest, Kind49JumpsAwayBouncesAndHandsOverOnTheThirdBounce)
   EXPECT_EQ(C().parameter, 2);
   EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{27}));
   EXPECT_EQ(int32_t(O(f_).body.velocity[1]), int32_t(0xFFF80000));
-  EXPECT_EQ(Sounds(), (std::vector<int32_t>{340, 482}));
+  EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{340, 482}));
   // The bounces: 3.0 down becomes 7.0 up, 9.0 down stays 9.0 up, the third hands over.
   struct Bounce {
     int32_t down, up;
@@ -632,7 +627,7 @@ TEST_F(Type06ControllerTest, Kind49JumpsAwayBouncesAndHandsOverOnTheThirdBounce)
     O(f_).body.velocity[1] = b.down;
     Think();
     EXPECT_EQ(int32_t(O(f_).body.velocity[1]), b.up);
-    const std::vector<int32_t> heard_now = Sounds();
+    const std::vector<int32_t> heard_now = PlayedIds();
     EXPECT_EQ(std::vector<int32_t>(heard_now.begin() + long(heard), heard_now.end()), b.sounds);
   }
   EXPECT_EQ(int32_t(O(f_).body.scale), 250);

@@ -128,11 +128,6 @@ class Type06StageTest : public StageTypeTest {
   int32_t X(GuestAddr f) { return O(f).body.position[0]; }
   int32_t Z(GuestAddr f) { return O(f).body.position[2]; }
   CountdownRecord& Shake() { return g().ref<CountdownRecord>(GetPlayCounters(g())); }
-  std::vector<int32_t> Sounds() {
-    std::vector<int32_t> ids;
-    for (const auto& p : Played()) ids.push_back(p.id);
-    return ids;
-  }
   bool Marked(uint32_t kind) {
     return (uint32_t(ProgressDataView(g()).kindBits[kind >> 5]) >> (kind & 31)) & 1;
   }
@@ -239,8 +234,8 @@ TEST_F(Type06StageTest, EventOneCountsToTheShakesBringsTheHerdAndDropsTheKind33F
     EXPECT_EQ(A(slot), 12);
   }
   EXPECT_EQ((std::tuple{A(0), A(1), A(2)}), (std::tuple{7, 6, 6}));
-  ASSERT_FALSE(Sounds().empty());
-  EXPECT_EQ(Sounds().back(), 1024);
+  ASSERT_FALSE(PlayedIds().empty());
+  EXPECT_EQ(PlayedIds().back(), 1024);
 
   // State 2 waits on slot 10 alone; then the kind-33 fighter with controller 49 drops into slot 7.
   auto& t = g().ref<StageType06Task1>(S().eventTask);

@@ -119,11 +119,6 @@ class Type09Test : public StageTypeTest {
   int32_t Again(uint32_t slot, uint32_t role = kScriptRole) {
     return StageType09::InterpretSlotCommands(g(), stage_, int32_t(slot), role);
   }
-  std::vector<int32_t> Sounds() {
-    std::vector<int32_t> ids;
-    for (const auto& p : Played()) ids.push_back(p.id);
-    return ids;
-  }
   std::vector<uint32_t> Kinds() {
     std::vector<uint32_t> kinds;
     for (const auto& s : spawned_) kinds.push_back(s.kind);
@@ -181,7 +176,7 @@ TEST_F(Type09Test, TheFirstPassMakesEvent1WithItsLayersCueAndCountdownAndNoEffec
   EXPECT_EQ(State().stageEvent, 1);
   EXPECT_EQ(uint32_t(S().scene.layerGraphics[0].base.layer), 3u);
   EXPECT_EQ(uint32_t(S().scene.layerGraphics[1].base.layer), 0u);
-  EXPECT_EQ(Sounds(), std::vector<int32_t>{993});
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{993});
   EXPECT_EQ(int32_t(T9().cueCountdown), 180);
   EXPECT_EQ(uint32_t(T9().effectCounter), 0u);
   EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(768));
@@ -271,11 +266,11 @@ TEST_F(Type09Test, WithoutTheFoeThePhaseWaitsAndTheCueFollowsItsCountdown) {
   InPhase(0);
   T9().cueCountdown = 2;
   StageType09::AdvanceEvents(g(), stage_);
-  EXPECT_TRUE(Sounds().empty());
+  EXPECT_TRUE(PlayedIds().empty());
   StageType09::AdvanceEvents(g(), stage_);
-  EXPECT_EQ(Sounds(), std::vector<int32_t>{994});
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{994});
   StageType09::AdvanceEvents(g(), stage_);
-  EXPECT_EQ(Sounds().size(), 1u);
+  EXPECT_EQ(PlayedIds().size(), 1u);
   EXPECT_EQ(Phase(), 0);
   EXPECT_EQ(S().eventTask, 0u);
   // After event 2 (phase 1) its own countdown brings cue 995.
@@ -283,7 +278,7 @@ TEST_F(Type09Test, WithoutTheFoeThePhaseWaitsAndTheCueFollowsItsCountdown) {
   State().words[0] = 8;  // the phase then moves on
   T9().cueCountdown = 1;
   StageType09::AdvanceEvents(g(), stage_);
-  EXPECT_EQ(Sounds(), (std::vector<int32_t>{994, 995}));
+  EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{994, 995}));
 }
 
 TEST_F(Type09Test, AfterEvent2TheStageEndsOrMovesOnBeforeAnyColourOrDrop) {
@@ -397,7 +392,7 @@ TEST_F(Type09Test, Event1DropsTheKind15FightersOnItsFourthPassThenGreetsOnceTheF
   Tick();
   for (uint32_t slot : {0u, 1u, 2u}) EXPECT_EQ(B(slot), 160) << slot;
   EXPECT_EQ(A(9), 9);
-  EXPECT_EQ(Sounds(), (std::vector<int32_t>{993, 495}));
+  EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{993, 495}));
   EXPECT_EQ(TakeMessages(), std::vector<uint32_t>{1});
 }
 
@@ -513,7 +508,7 @@ TEST_F(Type09Test, Event2sBranchJoinsKind1OnlyIntoAnEmptyLeadSlot) {
     crt::OperatorDelete(g(), Task());
     S().eventTask = 0;
   }
-  EXPECT_EQ(Sounds(), std::vector<int32_t>{992});
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{992});
 }
 
 TEST_F(Type09Test, Event2sJoinBranchStartsMusicTrack1OnceNobodyIsBusy) {
@@ -548,12 +543,13 @@ TEST_F(Type09Test, Event2sDropLandsBeforeThePartyFollowsAndTheTaskEndsWhenSlots7
   EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(724));
   EXPECT_EQ(B(10), Fixed16(884));
   EXPECT_EQ(A(11), 19);
-  EXPECT_TRUE(Sounds().empty());
+  EXPECT_TRUE(PlayedIds().empty());
   // State 7: the view at its target sends slots 7 and 8 off (command 18) with sound 1018.
   GoTo(7);
   Window().currentCentre = Window().targetCentre;
   Step();
-  EXPECT_EQ((std::tuple{A(7), A(8), Sounds()}), (std::tuple{18, 18, std::vector<int32_t>{1018}}));
+  EXPECT_EQ((std::tuple{A(7), A(8), PlayedIds()}),
+            (std::tuple{18, 18, std::vector<int32_t>{1018}}));
   // State 8: ends (state 11, finished) once slots 7 and 8 hold nobody; +945 untouched.
   GoTo(8);
   Put(7);
@@ -599,7 +595,7 @@ TEST_F(Type09Test, Event3WalksThePartyOutAndEndsTheStage32PassesLater) {
   }
   ASSERT_EQ(T().step.pending, 3);
   EXPECT_EQ(int32_t(Block().tickCountdown), 32);
-  EXPECT_EQ(Sounds(), std::vector<int32_t>{996});  // with the command 18 of state 2
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{996});  // with the command 18 of state 2
   // The 32nd pass after the one that set the counter ends the stage, not one before.
   for (int pass = 1; pass < 32; ++pass) {
     Step();
@@ -722,7 +718,7 @@ TEST_F(Type09Test, TheSurrenderChainRunsFrom12To1) {
   EXPECT_EQ(B(7), 7);
   EXPECT_EQ(int32_t(CallsOf(Fighter::kSlotDepthMove).back().r4), Fixed16(836));
   EXPECT_EQ(ActionsStarted().back(), 220u);
-  EXPECT_EQ(Sounds(), std::vector<int32_t>{271});
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{271});
   while (Again(7) == 15) {
   }
   EXPECT_EQ(A(7), 1);

@@ -107,11 +107,6 @@ class Type12Test : public StageTypeTest {
   FighterController& C(GuestAddr c) { return g().ref<FighterController>(c); }
   uint32_t Input(GuestAddr f) { return g().u32(Fighter::InputWordAddress(g(), f)); }
   uint32_t Input2(GuestAddr f) { return g().u32(Fighter::InputWord2Address(g(), f)); }
-  std::vector<int32_t> Sounds() {
-    std::vector<int32_t> ids;
-    for (const auto& p : Played()) ids.push_back(p.id);
-    return ids;
-  }
   bool Marked(uint32_t kind) {
     return (uint32_t(ProgressDataView(g()).kindBits[kind >> 5]) >> (kind & 31)) & 1;
   }
@@ -413,12 +408,12 @@ TEST_F(Type12Test, CommandFourPosesAndPlaysTheKindsSound) {
     const GuestAddr f = At(4, 0);
     O(f).body.kind = c.kind;
     slot_calls_.clear();
-    const size_t before = Sounds().size();
+    const size_t before = PlayedIds().size();
     EXPECT_EQ(Run(4, 4, c.b), 1);
     EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX).size(), c.walks);
     ASSERT_EQ(CallsOf(stage_fighter::kSlotPose).size(), 1u);
     EXPECT_EQ(CallsOf(stage_fighter::kSlotPose)[0].r4, 4u);
-    const std::vector<int32_t> all = Sounds();
+    const std::vector<int32_t> all = PlayedIds();
     EXPECT_EQ(std::vector<int32_t>(all.begin() + long(before), all.end()), c.sounds) << int(c.kind);
   }
 }
@@ -549,7 +544,7 @@ TEST_F(Type12Test, CommandThirteenRunsItsSequenceWithBothScaleWordsSteadyInTheMi
   EXPECT_EQ(calls, 194);
   EXPECT_EQ(steps.back(), 1103);
   EXPECT_EQ(O(f).finished, 1);
-  EXPECT_EQ(Sounds(), (std::vector<int32_t>{486, 487}));
+  EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{486, 487}));
   EXPECT_EQ(Again(12), 20);
 }
 
@@ -561,7 +556,7 @@ TEST_F(Type12Test, CommandsTenFifteenAndSixteen) {
   EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{65});
   EXPECT_EQ((std::tuple{O(f).actor.command, O(f).body.facing}),
             (std::tuple{uint8_t(1), uint8_t(0)}));
-  EXPECT_EQ(Sounds(), std::vector<int32_t>{999});
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{999});
   moving_ = true;
   slot_calls_.clear();
   EXPECT_EQ(Run(12, 15, Fixed16(1000)), 15);  // 1000.0 to the left: x - 640.0
@@ -735,8 +730,9 @@ TEST_F(Type12Test, Event2OpensTheRangeAndSendsTheSlot12FighterWithSound607) {
   WithTask<StageType12Task2>(0);
   Window().targetCentre = Fixed16(700);
   Step();
-  EXPECT_EQ((std::tuple{Requested(), A(12), B(12), B(21), int32_t(View().scrollRight), Sounds()}),
-            (std::tuple{int16_t(1), 15, 0, Fixed16(700), 0x70000000, std::vector<int32_t>{607}}));
+  EXPECT_EQ(
+      (std::tuple{Requested(), A(12), B(12), B(21), int32_t(View().scrollRight), PlayedIds()}),
+      (std::tuple{int16_t(1), 15, 0, Fixed16(700), 0x70000000, std::vector<int32_t>{607}}));
 }
 
 TEST_F(Type12Test, Event2CountsThePlayersGaugesForItsReinforcements) {
@@ -843,10 +839,10 @@ TEST_F(Type12Test, Event3BringsRoleZeroBackOnlyWhenItsSlotIsEmpty) {
       ASSERT_EQ(KindsSpawned(), std::vector<uint32_t>{1});
       EXPECT_EQ(SlotFighter(g(), 1), spawned_[0].fighter);
       EXPECT_EQ(int32_t(O(spawned_[0].fighter).body.position[0]), Fixed16(2872));
-      EXPECT_EQ(Sounds(), std::vector<int32_t>{1005});
+      EXPECT_EQ(PlayedIds(), std::vector<int32_t>{1005});
     } else {
       EXPECT_TRUE(spawned_.empty());
-      EXPECT_TRUE(Sounds().empty());
+      EXPECT_TRUE(PlayedIds().empty());
     }
   }
 }

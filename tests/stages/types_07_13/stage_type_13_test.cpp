@@ -89,11 +89,6 @@ class Type13Test : public StageTypeTest {
   FighterController& C(GuestAddr c) { return g().ref<FighterController>(c); }
   uint32_t Input(GuestAddr f) { return g().u32(Fighter::InputWordAddress(g(), f)); }
   StageType13Task2& T2() { return TaskAs<StageType13Task2>(); }
-  std::vector<int32_t> Sounds() {
-    std::vector<int32_t> ids;
-    for (const auto& p : Played()) ids.push_back(p.id);
-    return ids;
-  }
 
   struct Spawn {
     uint32_t kind;
@@ -284,12 +279,12 @@ TEST_F(Type13Test, EventTwoCrossFadesFor112PassesAndReadsTheCountersTwice) {
   ASSERT_FALSE(spawned_.empty());
   EXPECT_EQ(spawned_.back().kind, 29u);
   EXPECT_EQ(SlotFighter(g(), 13), spawned_.back().fighter);
-  EXPECT_EQ(Sounds(), std::vector<int32_t>{1060});  // the cue on the active track
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{1060});  // the cue on the active track
   EXPECT_EQ(RunsIn(3), 112);
   EXPECT_EQ(music_levels_, MusicLevels(112, 1, 1.0f / 128));
   EXPECT_EQ(A(13), 11);
-  EXPECT_EQ(Sounds(), (std::vector<int32_t>{1060, 1021}));  // 1021 as slot 13 is sent
-  Carried(1, 0);                                            // the branch reads S again
+  EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{1060, 1021}));  // 1021 as slot 13 is sent
+  Carried(1, 0);                                               // the branch reads S again
   GoTo(5);
   Step();
   EXPECT_EQ(Requested(), 6);

@@ -325,8 +325,7 @@ TEST_F(Type34CommandsTest, Commands20To22RiseWithTwoEffectsFadeTheGlowAndWaitFor
   EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{100});
   EXPECT_EQ((std::tuple{O(f).body.velocity[1].get(), O(f).actor.command}),
             (std::tuple{int32_t(0xFFFE4000), uint8_t(0)}));
-  std::vector<int32_t> sounds;
-  for (const auto& p : Played()) sounds.push_back(p.id);
+  std::vector<int32_t> sounds = PlayedIds();
   EXPECT_EQ(sounds, (std::vector<int32_t>{553, 581}));
   EXPECT_EQ(TakeMessages(), std::vector<uint32_t>{40});
   const auto made = MadeSince(before);

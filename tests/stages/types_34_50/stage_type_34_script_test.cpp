@@ -35,7 +35,7 @@ class Type34ScriptTest : public Type34Test {
       S().banner.state.current = StageBanner::kIdle;
       SlotGone(StageType34Task1::kSlot7, true);
       SlotGone(StageType34Task1::kSlot8, true);
-      CoolDown();
+      QuietCooldowns();
       Step1();
     }
     return seen;

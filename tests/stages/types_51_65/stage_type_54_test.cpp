@@ -109,11 +109,6 @@ class Type54Test : public StageTypeTest {
     o.actor.gaugeAMax = max;
     return o;
   }
-  std::vector<int32_t> Sounds() {
-    std::vector<int32_t> ids;
-    for (const auto& p : Played()) ids.push_back(p.id);
-    return ids;
-  }
   GuestAddr ActiveCue() {
     return rex::AddrOf(stage_, &Stage::scene) + uint32_t(offsetof(GamePlayScene, trackCues));
   }
@@ -228,7 +223,7 @@ TEST_F(Type54Test, Event3sRunFadesTheMusicAndStartsCue1059OnIts64thRunOnly) {
     const bool cue = !Played().empty();
     ASSERT_EQ(cue, run >= 64) << run;
   }
-  EXPECT_EQ(Sounds(), std::vector<int32_t>{1059});
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{1059});
   EXPECT_EQ(Played()[0].holder, ActiveCue());
   EXPECT_EQ(music_levels_, MusicLevels(127, 0, kStep));
   // Step 7's clear before the 64th run: no cue.
@@ -404,7 +399,7 @@ TEST_F(Type54Test, Command13WalksToTheCentreThenDissolvesOver256Frames) {
     }
   }
   EXPECT_TRUE(differs);
-  EXPECT_EQ(Sounds(), std::vector<int32_t>{622});
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{622});
   EXPECT_EQ(effect_frames.size(), 32u);
   EXPECT_EQ(effect_frames[0], 0u);
   EXPECT_EQ(effect_frames[1], 8u);
@@ -480,7 +475,7 @@ TEST_F(Type54Test, Event1Step1ClosesTheWindowAsSlot0sFighterNears) {
   EXPECT_EQ(Requested(), 2);
   EXPECT_EQ(B(7), 256);
   EXPECT_EQ(Block().tickCountdown, 64);
-  EXPECT_EQ(Sounds(), std::vector<int32_t>{576});
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{576});
 }
 
 TEST_F(Type54Test, Event1Step3RampsTheOpponentFusedFrom127To1ThenFull) {
@@ -543,7 +538,7 @@ TEST_F(Type54Test, Event2CrossFadesAgainstCue1058ThenFadesTheCueFrom90AndStopsIt
   HearSoundEffects();
   image().F32(addr::kStageCueLevelPerPass, 1.0f / 64);
   WithTask<StageType54Task2>(0);
-  EXPECT_EQ(Sounds(), std::vector<int32_t>{1058});
+  EXPECT_EQ(PlayedIds(), std::vector<int32_t>{1058});
   EXPECT_EQ(Block().tickCountdown, 112);
   StandInCue(ActiveCue());
   Put(7);

@@ -613,7 +613,7 @@ TEST_F(Type56Test, Event2Step3WritesTheChoiceByByte944AndLeavesOnItsSecondFrame)
   HearSoundEffects();
   for (const Case& c : {Case{1, 0x1000, true, 606}, Case{4, int32_t(0xFFFFF000), true, 607},
                         Case{2, 0, false, 607}, Case{3, 0, false, 606}}) {
-    CoolDown();
+    QuietCooldowns();
     State().nextStageType = c.byte944;
     const GuestAddr f1 = At(1, 0), f2 = At(2, 0);
     O(f1).actor.carriedCounter = 7;
@@ -718,8 +718,7 @@ TEST_F(Type56Test, Event2Step9FreezesWhileMessage4ShowsAndFadesTheMusic) {
   StepOnly<StageType56Task2>();
   EXPECT_EQ(Requested(), 10);
   EXPECT_EQ((std::tuple{A(8), B(8), A(7), N()}), (std::tuple{16, 0, 17, 96}));
-  std::vector<int32_t> ids;
-  for (const auto& p : Played()) ids.push_back(p.id);
+  std::vector<int32_t> ids = PlayedIds();
   EXPECT_EQ(ids, (std::vector<int32_t>{560, 197}));
 }
 

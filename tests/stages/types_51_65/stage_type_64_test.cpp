@@ -370,8 +370,7 @@ TEST_F(Type64Test, TheWholeCeremonyToTheStageResult) {
   EXPECT_EQ(music_levels_.size(), 180u);
   EXPECT_EQ(music_levels_.front(), 180.0f / 256);
   // The showers' start (step 1) and the closing (step 27).
-  std::vector<int32_t> sounds;
-  for (const PlayedEffect& p : Played()) sounds.push_back(p.id);
+  std::vector<int32_t> sounds = PlayedIds();
   EXPECT_EQ(sounds, (std::vector<int32_t>{1186, 624}));
   // Resting: nothing more happens.
   StepOnly<StageType64Task1>();

@@ -21,29 +21,19 @@ class KindSoundsTest : public SlotFighterTest {
     AnswerWith(Fighter::kSlotMotionGate, [this](GuestAddr) { return uint32_t(gate_); });
     AnswerWith(Fighter::kSlotNewFrameB, [this](GuestAddr) { return new_frame_; });
   }
-  // The sounds one call of `method` asks for with the fighter of kind `kind`.
+  // The sounds one call of `method` asks for with the fighter of kind `kind`, every call out of
+  // the sounds' cooldown, as a later frame would be.
   std::vector<int32_t> Sounds(void (*method)(Guest, GuestAddr), uint8_t kind) {
     F(f_).object.body.kind = kind;
-    CoolDown();
+    QuietCooldowns();
     size_t before = Played().size();
     method(g(), f_);
-    return Ids(before);
+    return PlayedIds(before);
   }
   std::vector<int32_t> FrameSound(uint8_t kind) {
     return Sounds(&Fighter::PlayKindFrameSound, kind);
   }
   std::vector<int32_t> Shot(uint8_t kind) { return Sounds(&Fighter::PlayKindSound, kind); }
-  // Every call starts out of the sounds' cooldown, as a later frame would.
-  void CoolDown() {
-    for (int32_t id = 0; id < int32_t(kSoundEffectIds); ++id) {
-      g().set_u8(kSoundCooldownTable + uint32_t(id), 0);
-    }
-  }
-  std::vector<int32_t> Ids(size_t from) {
-    std::vector<int32_t> out;
-    for (size_t i = from; i < Played().size(); ++i) out.push_back(Played()[i].id);
-    return out;
-  }
   using V = std::vector<int32_t>;
 
   GuestAddr f_;

@@ -118,11 +118,6 @@ class ShotUpdatesTest : public ObjectFrameTest {
     for (const Spawn& s : spawns_) out.push_back(s.kind);
     return out;
   }
-  std::vector<int32_t> SoundIds() const {
-    std::vector<int32_t> out;
-    for (const PlayedEffect& p : Played()) out.push_back(p.id);
-    return out;
-  }
   // The sound cooldowns the registry would count down between frames.
   void CoolSounds() {
     for (uint32_t id : {23u, 33u}) g().set_u8(kSoundCooldownTable + id, 0);

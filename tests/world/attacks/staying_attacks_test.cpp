@@ -91,11 +91,6 @@ class StayingAttacksTest : public ObjectFrameTest {
     FrameEntry(d, animation, frame).flagBytes[0] = flags;
     return d.table;
   }
-  std::vector<int32_t> SoundIds() const {
-    std::vector<int32_t> out;
-    for (const PlayedEffect& p : Played()) out.push_back(p.id);
-    return out;
-  }
   void CoolSounds() {
     for (uint32_t id : {23u, 24u, 40u}) g().set_u8(kSoundCooldownTable + id, 0);
   }
@@ -204,7 +199,7 @@ TEST_F(GroundPatchTest, SixteenOnlyShrinksSeventeenChangesTheGaugeAndSparkles) {
   EXPECT_EQ(Position(made[0]), (std::array<int32_t, 3>{kOwnerX, kOwnerY, kOwnerZ - 0x10000}));
   EXPECT_EQ(Obj(made[0]).body.acceleration[1], -4096) << "the sparkle rises";
   EXPECT_EQ(Obj(made[0]).body.scale, 256);
-  EXPECT_EQ(SoundIds(), (std::vector<int32_t>{40}));
+  EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{40}));
   EXPECT_EQ(TakeBoxes().Counts(), (std::array<size_t, 5>{}));
 }
 
@@ -705,7 +700,7 @@ TEST_F(EmitterTest, BeamRootReleasesWhenItsCountReachesZeroThenEndsWithItsBeam) 
   EXPECT_EQ(b.attack.object.body.actionTimer, 64) << "the block's life";
   EXPECT_EQ(AttackBody::Of(b.attack.object.body).angle(), 512) << "pointing down";
   EXPECT_EQ(b.attack.spritePage, 0x1234u);
-  EXPECT_EQ(SoundIds(), (std::vector<int32_t>{684}));
+  EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{684}));
   EXPECT_EQ(Obj(o).finished, 0);
   AttackObject10::Update(g(), o);
   EXPECT_EQ(Obj(o).finished, 0) << "held while the beam lives";
@@ -791,7 +786,7 @@ TEST_F(EmitterTest, DroppersDropOnTheirFirstUpdateAndEveryFrameWithPeriodZero) {
     uint8_t dropped = c.update == AttackObject16::Update ? 15 : 28;
     EXPECT_EQ(Obj(made[0]).base.vtable,
               attack_build::kAttackClasses[attack_build::ClassRow(dropped)].vtable);
-    std::vector<int32_t> ids = SoundIds();
+    std::vector<int32_t> ids = PlayedIds();
     EXPECT_EQ(std::count(ids.begin() + std::ptrdiff_t(heard), ids.end(), 23), c.drops);
   }
 }
@@ -900,7 +895,7 @@ TEST_F(BombTest, BelowTheGroundItBurstsAtOnceWithAGroundBlastAtTheGroundLine) {
   EXPECT_EQ(Position(made[0]), (std::array<int32_t, 3>{7, 0x1000000, 9}));
   EXPECT_EQ(AttackBody::Of(Obj(made[0]).body).life(), 64);
   EXPECT_EQ(Obj(made[0]).body.velocity[2], 32) << "scale / 8";
-  EXPECT_EQ(SoundIds(), (std::vector<int32_t>{24}));
+  EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{24}));
   EXPECT_EQ(trails_.size(), 1u) << "the bursting frame trails too";
   EXPECT_EQ(BoltsSince(before).size(), 3u);
   EXPECT_EQ(TakeBoxes().list1.size(), 0u);
@@ -915,7 +910,7 @@ TEST_F(BombTest, BlastWithoutMemoryStillSoundsAndEndsTheBomb) {
   heap().FailAll(false);
   EXPECT_EQ(Obj(o).finished, 1);
   EXPECT_TRUE(MadeSince(before).empty());
-  EXPECT_EQ(SoundIds(), (std::vector<int32_t>{24}));
+  EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{24}));
 }
 
 TEST_F(BombTest, LandingUsesTheBombsBottomTwentyNineTimesItsScale) {

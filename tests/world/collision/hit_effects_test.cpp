@@ -27,18 +27,13 @@ class HitEffectsTest : public CollisionTest {
     ClearMade();
     feedback_.clear();
     // Each spawn stands for another world step: no sound is still cooling down.
-    for (uint32_t id = 0; id < kSoundEffectIds; ++id) g().set_u8(kSoundCooldownTable + id, 0);
+    QuietCooldowns();
     g().ref<HitBoxRecord>(record_).power = power;
     SpawnHitEffects(g(), code, point_, a_, second ? second : b_, record_);
   }
   std::vector<GuestAddr> Creators() {
     std::vector<GuestAddr> out;
     for (const Made& m : MadeNow()) out.push_back(m.creator);
-    return out;
-  }
-  std::vector<int32_t> Sounds() const {
-    std::vector<int32_t> out;
-    for (const PlayedEffect& p : Played()) out.push_back(p.id);
     return out;
   }
 
@@ -91,7 +86,7 @@ TEST_F(HitEffectsTest, EachCodeMakesItsEffectAndSound) {
   for (const Case& c : cases) {
     Spawn(c.code, 11);
     EXPECT_EQ(Creators(), c.made) << c.code;
-    std::vector<int32_t> all = Sounds();
+    std::vector<int32_t> all = PlayedIds();
     std::vector<int32_t> sounds(all.begin() + long(heard), all.end());
     heard = all.size();
     EXPECT_EQ(sounds, c.sounds) << c.code;
@@ -112,16 +107,16 @@ TEST_F(HitEffectsTest, PowerSetsTheTierAndTheExtentUpToItsCap) {
   };
   for (const Case& c : {Case{10, 10, 288}, Case{11, 11, 304}, Case{13, 11, 336}, Case{14, 11, 352},
                         Case{21, 12, 352}}) {
-    size_t heard = Sounds().size();
+    size_t heard = PlayedIds().size();
     Spawn(3, c.power);
-    ASSERT_EQ(Sounds().size(), heard + 1);
-    EXPECT_EQ(Sounds().back(), c.sound) << c.power;
+    ASSERT_EQ(PlayedIds().size(), heard + 1);
+    EXPECT_EQ(PlayedIds().back(), c.sound) << c.power;
     EXPECT_EQ(MadeNow()[0].extent, c.extent) << c.power;
   }
   Spawn(1, 41, NewOwner(1, 3, 51));
-  EXPECT_EQ(Sounds().back(), 61);
+  EXPECT_EQ(PlayedIds().back(), 61);
   Spawn(1, 21, NewOwner(1, 3, 57));
-  EXPECT_EQ(Sounds().back(), 1067);
+  EXPECT_EQ(PlayedIds().back(), 1067);
 }
 
 TEST_F(HitEffectsTest, ASecondOwnerThatResistsSparksGetsNone) {
@@ -135,7 +130,7 @@ TEST_F(HitEffectsTest, ASecondOwnerThatResistsSparksGetsNone) {
   Act(resisting).attributeCodes = 0x200;
   Spawn(23, 0, resisting);
   EXPECT_EQ(Creators(), std::vector<GuestAddr>{CreateEffectC35Address});
-  EXPECT_EQ(Sounds().back(), 7);
+  EXPECT_EQ(PlayedIds().back(), 7);
   Spawn(23, 0, NewOwner(1, 4, 88));
   EXPECT_EQ(Creators(), std::vector<GuestAddr>{CreateEffectC35Address});
 }

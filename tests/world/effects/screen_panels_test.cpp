@@ -28,11 +28,6 @@ class PanelTest : public MemberEffectTest {
     return o;
   }
   EffectC28& P(GuestAddr o) { return g().ref<EffectC28>(o); }
-  std::vector<int32_t> SoundIds() const {
-    std::vector<int32_t> ids;
-    for (const PlayedEffect& p : Played()) ids.push_back(p.id);
-    return ids;
-  }
 };
 
 TEST_F(PanelTest, PanelsLiveTheirStatesAndPlayTheirSoundsWhenTheTablesSay) {

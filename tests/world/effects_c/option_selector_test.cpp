@@ -87,11 +87,6 @@ class OptionSelectorTest : public EffectTest {
   int32_t State(GuestAddr e) { return Body(e).acceleration[2]; }
   int16_t Phase(GuestAddr e) { return Body(e).halves74[1]; }
   int16_t Cursor(GuestAddr e) { return Body(e).actionTimer; }
-  std::vector<int32_t> Sounds() const {
-    std::vector<int32_t> out;
-    for (const PlayedEffect& p : Played()) out.push_back(p.id);
-    return out;
-  }
 
   GuestAddr owner_table_ = 0, entries_ = 0;
   uint32_t action_ = 0, usable_ = 1;
@@ -283,7 +278,7 @@ TEST_F(OptionSelectorTest, ConfirmAndCancelTogetherLeaveTheCancel) {
   EffectC31::UpdateMenu(g(), e);
   EXPECT_EQ(Obj(owner).actor.reactionCode, 255);
   EXPECT_EQ(Obj(owner).body.actionTimer, 1) << "the confirm still wrote the cursor";
-  EXPECT_EQ(Sounds(), (std::vector<int32_t>{kMove, kConfirmed, kCancelled}));
+  EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{kMove, kConfirmed, kCancelled}));
   EXPECT_EQ(State(e), 2);
 }
 

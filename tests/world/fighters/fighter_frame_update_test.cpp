@@ -41,11 +41,6 @@ class FrameUpdateTest : public SlotFighterTest {
   BodyRecord& Body() { return F(f_).object.body; }
   SpriteObject& Sprite() { return F(f_).sprite.base; }
   void Update() { Fighter::FrameUpdate(g(), f_); }
-  std::vector<int32_t> Sounds() const {
-    std::vector<int32_t> out;
-    for (const auto& p : Played()) out.push_back(p.id);
-    return out;
-  }
   void EnterFrames() {
     AnswerConst(Fighter::kSlotNewFrameA, 1);
     AnswerConst(Fighter::kSlotNewFrameB, 1);
@@ -109,7 +104,7 @@ TEST_F(FrameUpdateTest, EnteringAHitActiveFrameSetsTheMaskMovesAndPlaysItsSounds
   Update();  // not entered: no mask, no motion, no sound
   EXPECT_EQ(Actor().hitMask, 0u);
   EXPECT_EQ(Body().position[0], 0);
-  EXPECT_TRUE(Sounds().empty());
+  EXPECT_TRUE(PlayedIds().empty());
   EXPECT_EQ(F(f_).frameFlags, 0x05);
 
   EnterFrames();
@@ -117,13 +112,13 @@ TEST_F(FrameUpdateTest, EnteringAHitActiveFrameSetsTheMaskMovesAndPlaysItsSounds
   EXPECT_EQ(Actor().hitMask, 0xFFFFFFFFu);
   EXPECT_EQ(Body().position[0], 3 * kUnit);
   EXPECT_EQ(Body().position[1], -2 * kUnit);
-  EXPECT_EQ(Sounds(), (std::vector<int32_t>{7, 9}));
+  EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{7, 9}));
 
   Body().facing = 1;  // mirrored
   F(f_).frameSounds = 0;
   Update();
   EXPECT_EQ(Body().position[0], 0);
-  EXPECT_EQ(Sounds().size(), 2u) << "frame sounds switched off";
+  EXPECT_EQ(PlayedIds().size(), 2u) << "frame sounds switched off";
 }
 
 TEST_F(FrameUpdateTest, WithoutFrameDataTheFlagsComeFromTheBodyWord) {
@@ -158,7 +153,7 @@ TEST_F(FrameUpdateTest, AFrozenUpdateShakesAndCollectsButMovesNothing) {
   EXPECT_EQ(F(f_).frozenInput, 0x41u);
   EXPECT_EQ(Actor().hitMask, 0u);
   EXPECT_EQ(Body().position[0], 0);
-  EXPECT_TRUE(Sounds().empty());
+  EXPECT_TRUE(PlayedIds().empty());
   EXPECT_EQ(Actor().actionWindows[0], 4);
   EXPECT_EQ(F(f_).countdown1864, 2);
   EXPECT_TRUE(CallsOf(Fighter::kSlotStep).empty());
@@ -193,11 +188,11 @@ TEST_F(FrameUpdateTest, GaugeCDrainsWithASoundEveryTwentyFourCountsAndRegenerate
   Actor().gaugeC = -16;
   Actor().frameCounter = 24;
   Update();
-  EXPECT_EQ(Sounds(), (std::vector<int32_t>{41}));
+  EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{41}));
   Actor().frameCounter = 25;
   std::memset(g().host(kSoundCooldownTable), 0, kSoundEffectIds);
   Update();
-  EXPECT_EQ(Sounds().size(), 1u);
+  EXPECT_EQ(PlayedIds().size(), 1u);
 
   Actor().gaugeC = 10;
   Actor().gaugeCMax = 130;

@@ -184,6 +184,17 @@ class SlotFighterTest : public CoreTest {
     image().U32(kSoundBankSlots, bank);
   }
   const std::vector<PlayedEffect>& Played() const { return played_; }
+  // The ids of the sound effects played after the first `from`, in order.
+  std::vector<int32_t> PlayedIds(size_t from = 0) const {
+    std::vector<int32_t> out;
+    for (size_t i = from; i < played_.size(); ++i) out.push_back(played_[i].id);
+    return out;
+  }
+  // Every sound effect's re-trigger guard cleared, so that the next request of each plays.
+  void QuietCooldowns() {
+    auto& registry = g().ref<ObjectRegistryBlock>(kObjectRegistryBlock);
+    std::memset(registry.soundCooldowns, 0, sizeof registry.soundCooldowns);
+  }
 
   Fighter& F(GuestAddr f) { return g().ref<Fighter>(f); }
   GameState& State() { return GameStateView(g()); }
