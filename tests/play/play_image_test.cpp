@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/files/resource_set.h"
+#include "core/flow/dialog_text.h"
 #include "core/flow/system_flow.h"
 #include "core/graphics/graphics_object.h"
 #include "core/handles/handle.h"
@@ -97,6 +98,7 @@
 #include "ui/panels/join_panel.h"
 #include "ui/panels/lobby_lists.h"
 #include "ui/panels/lobby_option_menus.h"
+#include "ui/panels/message_boxes.h"
 #include "ui/panels/online_panels.h"
 #include "ui/profile_dialog/profile_dialog.h"
 #include "ui/widgets/widget.h"
@@ -668,6 +670,40 @@ TEST(PlayData, TheStartUpFindsTheFontAndTheLanguagePackAndAMissingFontTakesTheGa
   game.Start();
   EXPECT_EQ(game.g().u32(kFontTable), 0u);
   EXPECT_TRUE(game.logs().Contains("could not be loaded; no text will be drawn"));
+}
+
+// The language pack's id maps count as many entries as fit between a map's record and its bank's
+// next record, or 8 where no room is left (the bank's last record, or the next one just 8 bytes
+// on): the program's walk of a map (AppendMapEntries, which the save questions build their lines
+// with) appends that many texts, each the one its id names.
+TEST(PlayData, TheLanguagePacksMapsCountTheRoomUpToTheirBanksNextRecordOr8) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  struct Case {
+    uint8_t bank;
+    int16_t map;
+    int32_t count;
+    const char* why;
+  };
+  const Case cases[] = {
+      {0, 0, 12, "the next record 32 bytes on: 24 bytes of room"},
+      {0, 32, 2, "the next record 12 bytes on (the save questions' buttons)"},
+      {2, 6, 8, "the next record 8 bytes on: no room"},
+      {8, 7, 8, "the bank's last record (the overwrite question's lines)"},
+  };
+  for (const Case& c : cases) {
+    dialog::LocalWString message(g);
+    AppendMapEntries(g, message.addr(), dialog::TextGetterRow(c.bank, c.map), 0);
+    std::u16string expected;
+    for (int32_t k = 0; k < c.count; ++k) {
+      const std::string text =
+          "b" + std::to_string(c.bank) + "m" + std::to_string(c.map) + "." + std::to_string(k);
+      expected.append(text.begin(), text.end());
+    }
+    EXPECT_EQ(stl::WString::Read(g, message.addr()), expected)
+        << "bank " << int(c.bank) << " map " << c.map << ": " << c.why;
+  }
 }
 
 // The runs' switch deletes the scene the start-up left current (the logo screen's), as a scene's
