@@ -2,12 +2,14 @@
 // declarations, words no declaration names left 0; the start-up finding the font and the language
 // pack, the initialisers run and the sound ready, and the game's own path when a run leaves a file
 // out.
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/files/resource_set.h"
+#include "core/flow/dialog_text.h"
 #include "core/flow/system_flow.h"
 #include "core/graphics/graphics_object.h"
 #include "core/handles/handle.h"
@@ -45,6 +47,7 @@
 #include "fighters/kind11/fighter_kind11.h"
 #include "fighters/kind15/controller_kinds19_21.h"
 #include "fighters/kind15/fighter_kind15.h"
+#include "fighters/kind15/fighter_kinds19_21.h"
 #include "fighters/kind30/fighter_kind30.h"
 #include "fighters/kind37/fighter_kind37.h"
 #include "fighters/kind55/fighter_kind55.h"
@@ -95,6 +98,7 @@
 #include "ui/panels/join_panel.h"
 #include "ui/panels/lobby_lists.h"
 #include "ui/panels/lobby_option_menus.h"
+#include "ui/panels/message_boxes.h"
 #include "ui/panels/online_panels.h"
 #include "ui/profile_dialog/profile_dialog.h"
 #include "ui/widgets/widget.h"
@@ -547,8 +551,15 @@ TEST(PlayImage, TheFighterTablesHoldTheUpdateTheStepsAndTheBaseClassesRoutines) 
   EXPECT_EQ(slot(FighterKind05::kVTable, Fighter::kSlotStepFirst),
             FighterKind05::UpdateTimersOrLinkedAddress);
   EXPECT_EQ(slot(FighterKind05::kVTable, Fighter::kSlotStep), FighterKind05::RunCommandLoopAddress);
-  EXPECT_EQ(slot(FighterKind15::kVTable, Fighter::kSlotStepFirst),
-            Fighter::UpdateTimersOrLinkedAddress);
+  // Kinds 15 and 19 to 21 take one input step of the play image's own, which counts their armed
+  // input down after the base's (its test is below).
+  const rex::GuestAddr kind15_step = slot(FighterKind15::kVTable, Fighter::kSlotStepFirst);
+  EXPECT_TRUE(rex::Answered(kind15_step));
+  EXPECT_NE(kind15_step, Fighter::UpdateTimersOrLinkedAddress);
+  for (const rex::GuestAddr table :
+       {FighterKind19::kVTable, FighterKind20::kVTable, FighterKind21::kVTable}) {
+    EXPECT_EQ(slot(table, Fighter::kSlotStepFirst), kind15_step) << std::hex << table;
+  }
   EXPECT_EQ(slot(FighterKind15::kVTable, Fighter::kSlotStep),
             FighterKind00::RunStepUntilDoneAddress);
   // Kind 2's table is laid out at run time: its input step is its own.
@@ -659,6 +670,40 @@ TEST(PlayData, TheStartUpFindsTheFontAndTheLanguagePackAndAMissingFontTakesTheGa
   game.Start();
   EXPECT_EQ(game.g().u32(kFontTable), 0u);
   EXPECT_TRUE(game.logs().Contains("could not be loaded; no text will be drawn"));
+}
+
+// The language pack's id maps count as many entries as fit between a map's record and its bank's
+// next record, or 8 where no room is left (the bank's last record, or the next one just 8 bytes
+// on): the program's walk of a map (AppendMapEntries, which the save questions build their lines
+// with) appends that many texts, each the one its id names.
+TEST(PlayData, TheLanguagePacksMapsCountTheRoomUpToTheirBanksNextRecordOr8) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  struct Case {
+    uint8_t bank;
+    int16_t map;
+    int32_t count;
+    const char* why;
+  };
+  const Case cases[] = {
+      {0, 0, 12, "the next record 32 bytes on: 24 bytes of room"},
+      {0, 32, 2, "the next record 12 bytes on (the save questions' buttons)"},
+      {2, 6, 8, "the next record 8 bytes on: no room"},
+      {8, 7, 8, "the bank's last record (the overwrite question's lines)"},
+  };
+  for (const Case& c : cases) {
+    dialog::LocalWString message(g);
+    AppendMapEntries(g, message.addr(), dialog::TextGetterRow(c.bank, c.map), 0);
+    std::u16string expected;
+    for (int32_t k = 0; k < c.count; ++k) {
+      const std::string text =
+          "b" + std::to_string(c.bank) + "m" + std::to_string(c.map) + "." + std::to_string(k);
+      expected.append(text.begin(), text.end());
+    }
+    EXPECT_EQ(stl::WString::Read(g, message.addr()), expected)
+        << "bank " << int(c.bank) << " map " << c.map << ": " << c.why;
+  }
 }
 
 // The runs' switch deletes the scene the start-up left current (the logo screen's), as a scene's
@@ -1526,6 +1571,71 @@ TEST(PlayImage, Kinds19And20ArmTheirSpecialsThroughTheirGates) {
       ++thinks;
     }
     EXPECT_GT(armed, 0) << "no special armed in " << thinks << " thinks";
+    ObjectRegistry::DestroyAll(g);
+  }
+}
+
+// The armed input of kinds 15 and 19 to 21 (+1884), armed through the special-move request (slot
+// 120) for 9 steps, counts down by one each animation step of the fighter's update, through the
+// input step the classes' tables hold: while the fighter winds up and strikes (the play data's
+// attack frames ask for no follow-up) it runs out, and the ground follow-ups of the frames after
+// (slot 199, FighterKind15::FireArmedInput) play nothing; armed again, it plays at the next
+// frame's follow-up where the class's gate (slot 231) lets it, the armed side turned to. The
+// play image's table of kind 15 answers its gate 0 (no table of the image that is known places
+// it), so its input never plays.
+TEST(PlayImage, TheKind15FamilysArmedInputRunsOutAndThenPlaysNothing) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  ObjectRegistry::Init(g, 8);
+  constexpr uint32_t kArmFacingRight = 9;  // the request code that arms the side 1
+  constexpr int32_t kArmedSteps = 9;
+  constexpr int32_t kStand = 16;
+  struct Case {
+    uint8_t kind;
+    bool gateOpen;
+  };
+  for (const Case c : {Case{15, false}, Case{19, true}, Case{20, true}, Case{21, true}}) {
+    SCOPED_TRACE(testing::Message() << "kind " << int(c.kind));
+    // Each kind on its own: a failed assertion ends its case only.
+    [&] {
+      const rex::GuestAddr f = SpawnWithItsFile(game, c.kind, 1, 0);
+      ASSERT_NE(f, 0u);
+      ASSERT_EQ(HandleGet(g, rex::AddrOf(f, &GameObject::controlLink)), 0u)
+          << "without a controller, whose reset before each think would disarm it";
+      Fighter& fi = g.ref<Fighter>(f);
+      const auto& armed = g.ref<FighterKind15>(f).armedInput.output.count;
+      const auto action = [&] {
+        return rex::CallVirtual<int32_t>(g, f, Fighter::kSlotActionNumber);
+      };
+      fi.object.body.facing = 0;
+      rex::CallVirtual<void>(g, f, kind_slot::kRequestInputSequence, kArmFacingRight, 0u);
+      ASSERT_EQ(armed, kArmedSteps);
+      // The ground attack: kind 15's own (action 64), the others' the shared one.
+      rex::CallVirtual<uint32_t>(g, f, Fighter::kSlotCommonHandlerA);
+      ASSERT_EQ(action(), c.kind == 15 ? 64 : kPlayImageGroundAttack);
+      // One down a step to 0: the first step after which the count reads otherwise, if any.
+      int32_t steps = 0, off_at = -1, off_count = 0;
+      int updates = 0;
+      for (; updates < 100 && !(action() == kStand && steps > 2 * kArmedSteps); ++updates) {
+        rex::CallVirtual<void>(g, f, GameObject::kSlotUpdate);
+        steps += fi.stepsThisUpdate;
+        if (off_at < 0 && armed != std::max(kArmedSteps - steps, 0)) {
+          off_at = steps;
+          off_count = armed;
+        }
+      }
+      EXPECT_EQ(off_at, -1) << "the count read " << off_count << " after " << off_at << " steps";
+      ASSERT_EQ(action(), kStand) << "the attack played through in " << updates << " updates";
+      for (int u = 0; u < 4; ++u) rex::CallVirtual<void>(g, f, GameObject::kSlotUpdate);
+      EXPECT_EQ(fi.object.body.facing, 0) << "nothing played once the input had run out";
+      EXPECT_EQ(armed, 0);
+      // Armed on the ground, it plays (or waits on the gate) at the next frame's follow-up.
+      rex::CallVirtual<void>(g, f, kind_slot::kRequestInputSequence, kArmFacingRight, 0u);
+      rex::CallVirtual<void>(g, f, GameObject::kSlotUpdate);
+      EXPECT_EQ(fi.object.body.facing, c.gateOpen ? 1 : 0);
+      EXPECT_EQ(armed, c.gateOpen ? 0 : kArmedSteps - fi.stepsThisUpdate);
+    }();
     ObjectRegistry::DestroyAll(g);
   }
 }

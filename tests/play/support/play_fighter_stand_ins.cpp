@@ -9,6 +9,7 @@
 
 #include "core/handles/handle.h"
 #include "core/input/input_listener.h"
+#include "core/input/sequence_records.h"
 #include "core/records/game_state.h"
 #include "core/scenes/scene.h"
 #include "core/timing/state_latch.h"
@@ -38,6 +39,7 @@
 #include "fighters/kind49/fighter_kind49.h"
 #include "fighters/kind51/fighter_kind51.h"
 #include "fighters/kind52/fighter_kind52.h"
+#include "fighters/kind_shapes/kind_members.h"
 #include "fighters/kind_shapes/kind_slots.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/routine.h"
@@ -303,6 +305,20 @@ uint32_t PlayImageSpecialAllowed(Guest, GuestAddr, uint32_t) {
   return 1;
 }
 constexpr const char* kSpecialGateClasses[] = {"FighterKind19", "FighterKind20", "FighterKind21"};
+
+// The input step of kinds 15 and 19 to 21 (slot 114 of their four classes), their per-tick
+// override, which the image holds: the base's input step (Fighter::UpdateTimersOrLinked), then
+// the class's armed input (+1884, which the special-move request arms for 9 steps) stepped with
+// what the fighter hands its members, as the other kinds' input steps step theirs. So the armed
+// input counts down by one each animation step the fighter is not in hit pause, and once it has
+// run out the class's ground follow-up (FighterKind15::FireArmedInput) plays nothing.
+void PlayImageKind15InputStep(Guest g, GuestAddr fighter) {
+  Fighter::UpdateTimersOrLinked(g, fighter);
+  const MemberStep s = MemberStepOf(g, fighter);
+  StepSequenceRecordA(g, rex::AddrOf(fighter, &FighterKind15::armedInput), s.input, s.step, s.gate);
+}
+constexpr const char* kKind15FamilyClasses[] = {"FighterKind15", "FighterKind19", "FighterKind20",
+                                                "FighterKind21"};
 
 // The ground attack of the attack slots (73 to 80, and 101 to 106 under the rules' option): the
 // fighter's kind's own ground attack where the kind's start rows give one, run as the kind runs it
@@ -720,6 +736,10 @@ std::vector<FighterStandIn> PlayImageFighterStandIns() {
   for (const char* cls : kSpecialGateClasses) {
     out.push_back(
         {cls, kind_slot::kCheckActionGate, Host<&PlayImageSpecialAllowed>(), "the special's gate"});
+  }
+  for (const char* cls : kKind15FamilyClasses) {
+    out.push_back({cls, Fighter::kSlotStepFirst, Host<&PlayImageKind15InputStep>(),
+                   "the armed input's countdown"});
   }
   out.push_back(
       {nullptr, stage_fighter::kSlotPose, Host<&PlayImageOrder>(), "the scripts' orders"});

@@ -1,6 +1,7 @@
 // The play image's own routines in the fighter classes' tables, for slots whose routine the game
 // image holds and no table of it names. Here, for every fighter class whose table leaves the slot
-// empty (or the one class named):
+// empty (or the classes named, over the base class's routines that the play image gives the
+// others):
 //   - the neutral command (command 1, slot 18) and the knock-down's command 17 (slot 45);
 //   - the gates of the movement choices (slots 213, 214 and 215), the lane gate (216) and the
 //     reaction button's gate (217);
@@ -11,7 +12,8 @@
 //   - the animation number (slot 244) and the frame update's two new-frame hooks (245 and 249);
 //   - the stage scripts' move to a place (slot 117) and orders (slot 119);
 //   - kind 37's set-up (slot 16) and kind 10's dash step (slot 260);
-//   - the special-move gate of kinds 19 to 21 (slot 231).
+//   - the special-move gate of kinds 19 to 21 (slot 231);
+//   - the input step of kinds 15 and 19 to 21 (slot 114), which counts their armed input down.
 // In play_image.cpp: the handler of every other command whose step no table names
 // (PlayImageCommandStandIn, in the command slots of kCommandSlots), and kind 4's teardown
 // (PlayImageKind04Teardown, in slot 0 of its class's table). Each does the least its callers rely

@@ -426,7 +426,8 @@ constexpr CommandStep kFighterCommandSteps[] = {
 // end-of-frame work after it. Which routine each class's table holds there is image data; these
 // are the classes whose own routines do that work (their frame routines run the base's input
 // step, then the members, or slot 256 until it answers, then their own work). A class named nowhere
-// here holds the base's routines (kFighterBaseSlots).
+// here holds the base's routines (kFighterBaseSlots), or the play image's own stand-in where one is
+// named for the class (the input step of kinds 15 and 19 to 21, play_fighter_stand_ins.h).
 struct ClassSlot {
   const char* name;
   rex::SlotRow row;
@@ -565,14 +566,20 @@ void PlantFighterBaseSlots(ImageBuilder& image, std::span<const rex::ClassTable*
     }
     std::map<uint32_t, rex::GuestAddr> slots;
     CollectFighterSlots(tables, name, planted, slots);
+    // A stand-in named for the class comes before the base class's routines (kind 15's family's
+    // input step over the base's); one for every class only where nothing else answers.
+    const std::vector<FighterStandIn> stand_ins = PlayImageFighterStandIns();
+    for (const FighterStandIn& s : stand_ins) {
+      if (s.cls && name == s.cls) slots.emplace(s.slot, s.routine);
+    }
     for (const BaseSlot& b : kFighterBaseSlots) slots.emplace(b.slot, b.routine);
     for (const BaseSlot& b : kFighterReactionSlots) slots.emplace(b.slot, b.routine);
     for (const BaseSlot& b : kFighterFollowUpSlots) slots.emplace(b.slot, b.routine);
     for (const CommandStep& c : kFighterCommandSteps) {
       slots.emplace(kCommandSlots[c.command], c.routine);
     }
-    for (const FighterStandIn& s : PlayImageFighterStandIns()) {
-      if (!s.cls || name == s.cls) slots.emplace(s.slot, s.routine);
+    for (const FighterStandIn& s : stand_ins) {
+      if (!s.cls) slots.emplace(s.slot, s.routine);
     }
     const rex::GuestAddr stand_in =
         rex::HostRoutineAddress(&rex::GuestEntry<&PlayImageCommandStandIn>);
