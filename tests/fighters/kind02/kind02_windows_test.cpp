@@ -2,6 +2,7 @@
 // update that takes them through the class's table), the fan of shots and the slam's debris.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "core/input/sequence_records.h"
@@ -254,10 +255,11 @@ TEST_F(Kind02WindowTest, TheUpdateTakesTheFollowUpOfAnOpenWindow) {
 // The armed records through the update, on every kind of the family and its class's table: a
 // fighter in the air arms a record through the special-move request, as the computer player
 // does; each update steps the record's countdown, and the next one's air request (0x10) asks the
-// class's air follow-up. With the record's group open on the last update of the countdown its
-// follow-up starts, once, also while the one-shot flags are not tested; with the group opened an
-// update later nothing starts. While nothing starts, the air request's other follow-up (0x08)
-// is asked as before; the update that starts one asks it no more.
+// class's air follow-up. With the record's group open from the arming on (the one-shot flags not
+// tested, so that only the record's reset keeps it from starting again), or opened on the last
+// update of the countdown, the follow-up starts once; with the group opened an update later
+// nothing starts. While nothing starts, the air request's other follow-up (0x08) is asked as
+// before; the update that starts one asks it no more.
 TEST_F(Kind02WindowTest, TheUpdateStartsAnArmedRecordsFollowUpOnceWithinItsCountdown) {
   WatchSlot(input_slot::kFollowUp08);
   BindOverFixtureSlots();
@@ -274,11 +276,13 @@ TEST_F(Kind02WindowTest, TheUpdateStartsAnArmedRecordsFollowUpOnceWithinItsCount
                             {202, 4, offsetof(K, seqRecord3), false, 223, 39}};
   struct Timing {
     const char* name;
-    int32_t late;  // updates after the last one of the countdown
+    bool fromArming;  // else opened `late` updates after the last one of the countdown
+    int32_t late;
     bool flagsUntested;
   };
-  const Timing timings[] = {
-      {"within", 0, false}, {"within, flags not tested", 0, true}, {"after", 1, false}};
+  const Timing timings[] = {{"open from the arming, flags not tested", true, 0, true},
+                            {"opened on the countdown's last update", false, 0, false},
+                            {"opened after it", false, 1, false}};
   for (uint32_t kind : kFamily) {
     for (const Record& r : records) {
       for (const Timing& t : timings) {
@@ -292,10 +296,12 @@ TEST_F(Kind02WindowTest, TheUpdateStartsAnArmedRecordsFollowUpOnceWithinItsCount
           return r.timer ? g().ref<SequenceTimer>(f + r.member).output.count.get()
                          : g().ref<MultiPressRecord>(f + r.member).output.count.get();
         };
-        // Update n finds what the steps of the n - 1 before it left: 1 at update `armed`.
+        // Update n finds what the steps of the n - 1 before it left: 1 at update `armed`. The
+        // first update asks no follow-up: its frame leaves the first requests.
         const int32_t armed = count();
         ASSERT_GT(armed, 0);
-        const int32_t opens = armed + t.late;
+        const int32_t opens = t.fromArming ? 1 : armed + t.late;
+        const int32_t start = opens <= armed ? std::max(opens, 2) : 0;
         open_gates_.clear();
         slot_calls_.clear();
         for (int32_t update = 1; update <= armed + 3; ++update) {
@@ -304,12 +310,12 @@ TEST_F(Kind02WindowTest, TheUpdateStartsAnArmedRecordsFollowUpOnceWithinItsCount
           const size_t started = ActionsStarted().size();
           const size_t asked = CountOf(input_slot::kFollowUp08);
           Fighter::FrameUpdate(g(), f);
-          const bool starts = update == opens && t.late == 0;
+          const bool starts = update == start;
           EXPECT_EQ(ActionsStarted().size() - started, starts ? 1u : 0u) << "update " << update;
           EXPECT_EQ(CountOf(input_slot::kFollowUp08) - asked, air_request && !starts ? 1u : 0u)
               << "update " << update;
         }
-        if (t.late == 0) {
+        if (start != 0) {
           EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{r.action});
           EXPECT_EQ(F(f).object.actor.command, r.command);
         } else {
