@@ -201,11 +201,12 @@ static_assert([] {
 // chain choice ask them inside their windows. The armed records' trigger answers the air
 // follow-up (200): the processing asks it for request 0x10, which a frame in the air leaves, and
 // the air follow-up and the chain choice ask it in the air, where the records' moves belong (the
-// computer player arms record B only above its opponent; two of the three follow-ups dive, the
-// third puts the fighter on its floor). It answers 1 only when it started one, so its 1 ends
-// only what any started follow-up ends, and the ground follow-ups stay the class's checks.
-// Chosen: no table of the image that is known gives the slot; at request 0x01's (198), whose
-// answer nothing reads, a ground check could start a second action over the armed one.
+// computer player arms record B only above its opponent or with both in the air; two of the three
+// follow-ups dive, the third puts the fighter on its floor). It answers 1 only when it started
+// one, so its 1 ends only what any started follow-up ends, and the ground follow-ups stay the
+// class's checks. Chosen: no table of the image that is known gives the slot; at request 0x01's
+// (198), whose answer nothing reads, a ground check could start a second action over the armed
+// one.
 // clang-format off
 inline constexpr auto kFighterKind02Slots = JoinSlotRows(std::to_array<rex::SlotRow>({
     QF_SLOT(Fighter::kSlotSpawned, FighterKind02::Init),
