@@ -95,7 +95,6 @@ UNREACHED = {
     'qf::FighterKind02::GetValue36': SLOT_UNKNOWN,
     'qf::FighterKind02::IsNotKind54': SLOT_UNKNOWN,
     'qf::FighterKind02::SelectKind7Page': SLOT_UNKNOWN,
-    'qf::FighterKind02::TriggerArmedFollowUps': SLOT_UNKNOWN,
     'qf::FighterKind03::ConfigureSequences': BASE_PLACE,
     'qf::FighterKind47::ConfigureSequences': BASE_PLACE,
     'qf::FighterKind47::ResetSequences': BASE_PLACE,

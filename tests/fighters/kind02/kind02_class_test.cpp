@@ -64,9 +64,10 @@ TEST_F(Kind02Test, ConstructionInstallsTheClassTableAndTheMembers) {
 
 // Read through the tables the program binds (kind 2's laid out by the class pass, the others the
 // image's, with a word of their own at each slot their rows name): each class's input step (114)
-// is its sequence step, kind 3 answers the ground follow-ups with its follow-up checks and kind 30
-// the follow-up of request 0x01 with its own, and kind 54's table answers every slot of kind 2's
-// but the two it replaces with kind 2's routine.
+// is its sequence step, kinds 2 and 3 answer the ground follow-ups with their follow-up checks,
+// kind 2 the air follow-up with its armed records' trigger and kind 30 the follow-up of request
+// 0x01 with its own, and kind 54's table answers every slot of kind 2's but the two it replaces
+// with kind 2's routine.
 TEST_F(Kind02Test, TheClassTablesStepTheSequenceMembersAndKind54HoldsKind2sRows) {
   std::map<GuestAddr, GuestAddr> words;
   const rex::ClassTable* images[] = {&kFighterKind03Class, &kFighterKind30Class,
@@ -85,9 +86,16 @@ TEST_F(Kind02Test, TheClassTablesStepTheSequenceMembersAndKind54HoldsKind2sRows)
   for (const auto& [cls, step] : steps) {
     EXPECT_EQ(answer(*cls, Fighter::kSlotStepFirst), step) << cls->name;
   }
-  // Kind 3's follow-up checks are the ground follow-ups, first and second; kind 30's answers 1
-  // whatever it finds, and takes request 0x01's follow-up, whose answer nothing reads.
+  // Kinds 2's and 3's follow-up checks are the ground follow-ups, first and second, and kind 2's
+  // armed records' trigger the air follow-up; kind 30's answers 1 whatever it finds, and takes
+  // request 0x01's follow-up, whose answer nothing reads.
   const std::tuple<const rex::ClassTable*, uint32_t, rex::GuestFunction> follow_ups[] = {
+      {&kFighterKind02Class, input_slot::kFollowUp04Ground,
+       &rex::GuestEntry<&FighterKind02::TryFollowUps>},
+      {&kFighterKind02Class, input_slot::kFollowUp04Second,
+       &rex::GuestEntry<&FighterKind02::TryLateFollowUp>},
+      {&kFighterKind02Class, input_slot::kFollowUp10Air,
+       &rex::GuestEntry<&FighterKind02::TriggerArmedFollowUps>},
       {&kFighterKind03Class, input_slot::kFollowUp04Ground,
        &rex::GuestEntry<&FighterKind03::TryFollowUps>},
       {&kFighterKind03Class, input_slot::kFollowUp04Second,

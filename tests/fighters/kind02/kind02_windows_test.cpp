@@ -2,19 +2,26 @@
 // update that takes them through the class's table), the fan of shots and the slam's debris.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "core/input/sequence_records.h"
 #include "fighters/kind02/fighter_kind02.h"
+#include "fighters/kind02/fighter_kind54.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
+#include "tests/support/class_table_words.h"
 #include "world/attacks/attack_construction.h"
 #include "world/attacks/attack_object.h"
 #include "world/attacks/attack_objects.h"
 #include "world/effects/effect_creators.h"
 #include "world/effects/effect_object.h"
 #include "world/effects/family_b_spawners.h"
+#include "world/fighter_input/fighter_input_slots.h"
 #include "world/fighters/fighter.h"
+#include "world/fighters/fighter_factory.h"
 #include "world/objects/game_object.h"
 #include "world/objects/object_registry.h"
 
@@ -35,6 +42,47 @@ class Kind02WindowTest : public KindFighterTest {
     return f;
   }
   FighterKind02& View(GuestAddr f) { return g().ref<FighterKind02>(f); }
+
+  // The class tables as the program binds them over the fixture's slots: the Fighter table that
+  // kind 2's is laid out from and kind 54's image table hold the fixture's words, with the base's
+  // follow-up processing in the hook the update calls while the fighter is not frozen.
+  void BindOverFixtureSlots() {
+    const std::pair<GuestAddr, uint32_t> tables[] = {
+        {Fighter::kVTable, kind_slot::kDispatchCommand + 1}, {FighterKind54::kVTable, kKindSlots}};
+    for (const auto& [table, slots] : tables) {
+      for (uint32_t slot = 0; slot < slots; ++slot) {
+        g().set_u32(table + 4 * slot, g().u32(vtable_ + 4 * slot));
+      }
+      g().set_u32(table + 4 * Fighter::kSlotNotFrozen, Fighter::ProcessFollowUpRequestsAddress);
+    }
+    const rex::ClassTable* images[] = {&kFighterKind54Class};
+    PlantClassTableWords(image(), images, words_);
+    BindClasses();
+  }
+  // A computer player's fighter of `kind`, built by the constructor the factory's kind table
+  // gives it, whose sprite frame outlasts the test.
+  GuestAddr FamilyFighter(uint32_t kind) {
+    const FighterKindEntry& entry = kFighterKindClasses[kind];
+    GuestAddr f = Alloc(entry.bytes);
+    RunAt(entry.constructor, f);
+    HandleRelease(g(), rex::AddrOf(f, &GameObject::controlLink), NewController(f, 0));
+    F(f).sprite.base.timer = 1000;
+    return f;
+  }
+  // Airborne: 60.0 above its floor.
+  void Lift(GuestAddr f) {
+    Body(f).familyWord = Fixed16(100);
+    Body(f).position[1] = Fixed16(40);
+  }
+  bool InAir(GuestAddr f) { return Body(f).position[1] < int32_t(Body(f).familyWord.get()); }
+
+  // The kinds of the class and of kind 54's class built on it, with the table each is built on.
+  static constexpr uint32_t kFamily[] = {2, 7, 16, 17, 18, 54};
+  GuestAddr TableOf(uint32_t kind) {
+    return kind == 54 ? FighterKind54::kVTable : rex::ClassTableAddress(g(), kFighterKind02Class);
+  }
+
+  std::map<GuestAddr, GuestAddr> words_;
 };
 
 TEST_F(Kind02WindowTest, CodesArmTheirMembers) {
@@ -171,12 +219,7 @@ TEST_F(Kind02WindowTest, Code300IsTakenAtGateSix) {
 // update, handed the ground request the frame left, takes the window's follow-up at its gate: the
 // first check's dash, or the late check's launch once the first answered 0.
 TEST_F(Kind02WindowTest, TheUpdateTakesTheFollowUpOfAnOpenWindow) {
-  for (uint32_t slot = 0; slot <= kind_slot::kDispatchCommand; ++slot) {
-    g().set_u32(Fighter::kVTable + 4 * slot, g().u32(vtable_ + 4 * slot));
-  }
-  g().set_u32(Fighter::kVTable + 4 * Fighter::kSlotNotFrozen,
-              Fighter::ProcessFollowUpRequestsAddress);
-  BindClasses();
+  BindOverFixtureSlots();
   struct Case {
     int32_t code;
     uint32_t gate;
@@ -206,6 +249,122 @@ TEST_F(Kind02WindowTest, TheUpdateTakesTheFollowUpOfAnOpenWindow) {
     EXPECT_EQ(CallsOf(kind_slot::kStartSequence)[0].r4, c.action);
     EXPECT_EQ(F(f).object.actor.command, c.command);
     EXPECT_EQ(Body(f).facing, 1);
+  }
+}
+
+// The armed records through the update, on every kind of the family and its class's table: a
+// fighter in the air arms a record through the special-move request, as the computer player
+// does; each update steps the record's countdown, and the next one's air request (0x10) asks the
+// class's air follow-up. With the record's group open from the arming on (the one-shot flags not
+// tested, so that only the record's reset keeps it from starting again), or opened on the last
+// update of the countdown, the follow-up starts once; with the group opened an update later
+// nothing starts. While nothing starts, the air request's other follow-up (0x08) is asked as
+// before; the update that starts one asks it no more.
+TEST_F(Kind02WindowTest, TheUpdateStartsAnArmedRecordsFollowUpOnceWithinItsCountdown) {
+  WatchSlot(input_slot::kFollowUp08);
+  BindOverFixtureSlots();
+  struct Record {
+    int32_t code;
+    uint32_t gate;
+    size_t member;
+    bool timer;
+    uint32_t action;
+    uint8_t command;
+  };
+  const Record records[] = {{200, 3, offsetof(K, seqTimer3), true, 185, 2},
+                            {201, 3, offsetof(K, seqTimer3), true, 222, 38},
+                            {202, 4, offsetof(K, seqRecord3), false, 223, 39}};
+  struct Timing {
+    const char* name;
+    bool fromArming;  // else opened `late` updates after the last one of the countdown
+    int32_t late;
+    bool flagsUntested;
+  };
+  const Timing timings[] = {{"open from the arming, flags not tested", true, 0, true},
+                            {"opened on the countdown's last update", false, 0, false},
+                            {"opened after it", false, 1, false}};
+  for (uint32_t kind : kFamily) {
+    for (const Record& r : records) {
+      for (const Timing& t : timings) {
+        SCOPED_TRACE(testing::Message() << "kind " << kind << " code " << r.code << " " << t.name);
+        Options(t.flagsUntested ? ProfileRecord::kOptionNoFlagTest : 0);
+        GuestAddr f = FamilyFighter(kind);
+        ASSERT_EQ(g().u32(f), TableOf(kind));
+        Lift(f);
+        rex::CallVirtual<void>(g(), f, kind_slot::kRequestInputSequence, uint32_t(r.code), 1u);
+        auto count = [&] {
+          return r.timer ? g().ref<SequenceTimer>(f + r.member).output.count.get()
+                         : g().ref<MultiPressRecord>(f + r.member).output.count.get();
+        };
+        // Update n finds what the steps of the n - 1 before it left: 1 at update `armed`. The
+        // first update asks no follow-up: its frame leaves the first requests.
+        const int32_t armed = count();
+        ASSERT_GT(armed, 0);
+        const int32_t opens = t.fromArming ? 1 : armed + t.late;
+        const int32_t start = opens <= armed ? std::max(opens, 2) : 0;
+        open_gates_.clear();
+        slot_calls_.clear();
+        for (int32_t update = 1; update <= armed + 3; ++update) {
+          if (update == opens) open_gates_ = {r.gate};
+          const bool air_request = update > 1 && InAir(f);
+          const size_t started = ActionsStarted().size();
+          const size_t asked = CountOf(input_slot::kFollowUp08);
+          Fighter::FrameUpdate(g(), f);
+          const bool starts = update == start;
+          EXPECT_EQ(ActionsStarted().size() - started, starts ? 1u : 0u) << "update " << update;
+          EXPECT_EQ(CountOf(input_slot::kFollowUp08) - asked, air_request && !starts ? 1u : 0u)
+              << "update " << update;
+        }
+        if (start != 0) {
+          EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{r.action});
+          EXPECT_EQ(F(f).object.actor.command, r.command);
+        } else {
+          EXPECT_TRUE(ActionsStarted().empty());
+        }
+        EXPECT_EQ(count(), 0);
+      }
+    }
+  }
+}
+
+// The chain choice on the class's tables: in the air, with nothing armed, it starts the air
+// chain's first attack as before, and with record A armed and its group open it takes the
+// record's follow-up first; on the ground it asks the class's ground checks alone, so the armed
+// record waits and the ground chain's first attack starts.
+TEST_F(Kind02WindowTest, TheChainChoiceTakesAnArmedFollowUpOnlyInTheAir) {
+  constexpr uint32_t kGroundChainFirst = 101, kAirChainFirst = 107;
+  WatchSlot(kGroundChainFirst);
+  WatchSlot(kAirChainFirst);
+  BindOverFixtureSlots();
+  struct Case {
+    const char* name;
+    bool air;
+    bool armed;
+    uint32_t attack;  // 0: none
+    bool followUp;
+  };
+  const Case cases[] = {{"air", true, false, kAirChainFirst, false},
+                        {"air, armed", true, true, 0, true},
+                        {"ground, armed", false, true, kGroundChainFirst, false}};
+  for (uint32_t kind : {2u, 54u}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "kind " << kind << " " << c.name);
+      GuestAddr f = FamilyFighter(kind);
+      if (c.air) Lift(f);
+      if (c.armed) {
+        rex::CallVirtual<void>(g(), f, kind_slot::kRequestInputSequence, 201u, 1u);
+      }
+      open_gates_ = {3};
+      F(f).object.actor.actionWindows[4] = 5;
+      F(f).input.pad.pressed = 0x100;
+      slot_calls_.clear();
+      EXPECT_EQ(Fighter::ChooseChainAttackFromInput(g(), f), 1u);
+      EXPECT_EQ(CountOf(kAirChainFirst), c.attack == kAirChainFirst ? 1u : 0u);
+      EXPECT_EQ(CountOf(kGroundChainFirst), c.attack == kGroundChainFirst ? 1u : 0u);
+      EXPECT_EQ(ActionsStarted(),
+                c.followUp ? std::vector<uint32_t>{222} : std::vector<uint32_t>{});
+      EXPECT_EQ(View(f).seqTimer3.output.count, c.armed && !c.followUp ? 9 : 0);
+    }
   }
 }
 

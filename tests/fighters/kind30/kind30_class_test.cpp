@@ -401,11 +401,13 @@ TEST_F(Kind30Test, FollowUpsTakeTheFirstQualifyingWindow) {
 // of the class names answering as the fixture's slots, with the base's follow-up processing in the
 // hook the update calls while the fighter is not frozen): a code opens a window, and the update,
 // handed the requests a frame on the ground left, takes the window's follow-up at its gate; the
-// processing goes on to the ground follow-up all the same. Inside a chain window the choice,
-// which ends on a ground follow-up's 1, still starts its attack.
+// processing goes on to the ground follow-up all the same, and a ground follow-up that starts
+// something, whose 1 ends the processing, finds the window's taken before it. Inside a chain
+// window the choice, which ends on a ground follow-up's 1, still starts its attack.
 TEST_F(Kind30Test, TheUpdateTakesTheFollowUpAndEndsNothingElse) {
   constexpr uint32_t kFirstChainAttack = 101;
   WatchSlot(input_slot::kFollowUp04Ground);
+  AnswerConst(input_slot::kFollowUp04Ground, 1);
   WatchSlot(kFirstChainAttack);
   for (uint32_t slot = 0; slot < kKindSlots; ++slot) {
     if (!runtime().LookupFunction(kImageCode + 4 * slot)) {
@@ -432,7 +434,9 @@ TEST_F(Kind30Test, TheUpdateTakesTheFollowUpAndEndsNothingElse) {
   EXPECT_EQ(Body(f).facing, 1);
   EXPECT_EQ(window.output.count, 0);
   EXPECT_EQ(CountOf(input_slot::kFollowUp04Ground), 1u);
-  // The chain window: on the ground with button 0x100, the first attack of the chain.
+  // The chain window: on the ground with button 0x100 and no ground follow-up, the first attack
+  // of the chain.
+  AnswerConst(input_slot::kFollowUp04Ground, 0);
   F(f).object.actor.actionWindows[4] = 5;
   F(f).input.pad.pressed = 0x100;
   slot_calls_.clear();

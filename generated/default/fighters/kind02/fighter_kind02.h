@@ -131,7 +131,8 @@ struct FighterKind02 {
   static void ForwardSlot269(PPCContext& ctx, uint8_t* base);
   static constexpr GuestAddr ForwardSlot269Address = 0x82513F30;
   QF_STATIC_ROUTINE(0x82513F60, uint32_t, GetValue36, GuestAddr fighter);
-  // The armed records A (seqTimer3) and B (seqRecord3) to their follow-ups: 1 when one started.
+  // The armed records A (seqTimer3) and B (seqRecord3) to their follow-ups (the air follow-up,
+  // slot 200): 1 when one started.
   QF_STATIC_ROUTINE(0x82514718, uint32_t, TriggerArmedFollowUps, GuestAddr fighter);
   // Kind 7 only: the sprite's pages 16 and 17.
   QF_STATIC_ROUTINE(0x82514A68, void, SelectKind7Page, GuestAddr fighter);
@@ -197,13 +198,22 @@ static_assert([] {
 // The two follow-up checks answer the ground follow-ups (199, then 201 while 199 answers 0): the
 // base's follow-up processing asks them for request 0x04, and the update runs it on every frame
 // the fighter is not frozen with the frame's flags as its requests; the ground follow-up and the
-// chain choice ask them inside their windows.
+// chain choice ask them inside their windows. The armed records' trigger answers the air
+// follow-up (200): the processing asks it for request 0x10, which a frame in the air leaves, and
+// the air follow-up and the chain choice ask it in the air, where the records' moves belong (the
+// computer player arms record B only above its opponent or with both in the air; two of the three
+// follow-ups dive, the third puts the fighter on its floor). It answers 1 only when it started
+// one, so its 1 ends only what any started follow-up ends, and the ground follow-ups stay the
+// class's checks. Chosen: no table of the image that is known gives the slot; at request 0x01's
+// (198), whose answer nothing reads, a ground check could start a second action over the armed
+// one.
 // clang-format off
 inline constexpr auto kFighterKind02Slots = JoinSlotRows(std::to_array<rex::SlotRow>({
     QF_SLOT(Fighter::kSlotSpawned, FighterKind02::Init),
     QF_SLOT(Fighter::kSlotStepFirst, FighterKind02::StepSequences),
     QF_SLOT(input_slot::kFollowUp04Ground, FighterKind02::TryFollowUps),
     QF_SLOT(input_slot::kFollowUp04Second, FighterKind02::TryLateFollowUp),
+    QF_SLOT_ADDRESS(input_slot::kFollowUp10Air, FighterKind02::TriggerArmedFollowUpsAddress),
     QF_SLOT(kind_slot::kRequestInputSequence, FighterKind02::RequestInputSequence),
     QF_SLOT_ADDRESS(kind_slot::kDispatchCommand, FighterKind02::DispatchCommandAddress),
     QF_SLOT_ADDRESS(FighterKind02::kSlotUpdateDash, FighterKind02::UpdateSequence218Or219Address),
@@ -221,7 +231,7 @@ inline constexpr auto kFighterKind02Slots = JoinSlotRows(std::to_array<rex::Slot
     QF_SLOT_ADDRESS(FighterKind02::kSlotStartAction225, FighterKind02::StartCommand5Address),
 }), KindStartSlots<kKind02Starts>());
 // clang-format on
-static_assert(kFighterKind02Slots.size() == 6 + 20);
+static_assert(kFighterKind02Slots.size() == 7 + 20);
 static_assert(FighterKind02::kSlotStartAction54 - kind_slot::kFirstOwn + 1 == 20);
 static_assert(DistinctSlots(kFighterKind02Slots, kind_slot::kKindTableSlots));
 inline constexpr rex::ClassTable kFighterKind02Class{.name = "FighterKind02",
