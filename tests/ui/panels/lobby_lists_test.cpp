@@ -151,7 +151,7 @@ TEST_F(LobbyListsTest, SettingsSteps) {
 TEST_F(LobbyListsTest, TheSessionValueListsTableStepsMeasuresAndDrawsItsValues) {
   std::map<GuestAddr, GuestAddr> words;
   const rex::ClassTable* const classes[] = {&kSessionValueListClass};
-  EXPECT_EQ(PlantClassTableWords(image(), classes, words), 3u);
+  EXPECT_EQ(PlantClassTableWords(image(), classes, words), 4u);
   BindClasses();
   GuestAddr v = New(sizeof(SessionValueList));
   BuildSessionValueItems(g(), v);
