@@ -127,7 +127,6 @@ UNREACHED = {
     'qf::FighterKind47::HandleSweepShot': IMAGE_COMMAND,
     'qf::LauncherObject07::RamAttack': IMAGE_COMMAND,
     'qf::LauncherObject07::RingShotAttack': IMAGE_COMMAND,
-    'qf::DescriptionLineDraw': SLOT_UNKNOWN,
     'qf::FramedMenuWidget::ResetListAcceptAOnly': SLOT_UNKNOWN,
     'qf::JoinPanel::ClearSignInRequest': SLOT_UNKNOWN,
     'qf::JoinPanel::ResetPlayerPads': SLOT_UNKNOWN,

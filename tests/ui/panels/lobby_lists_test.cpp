@@ -146,12 +146,43 @@ TEST_F(LobbyListsTest, SettingsSteps) {
   EXPECT_EQ(Draw(&OptionToggleDrawLine, o, 1), (Texts{Named(0, 59, 0), u">"}));
 }
 
+// A greyed entry's value column shows the image's unavailable text, centred, on the row's line and
+// at the row's x moved by a share of the frame's width past the widest value, less the image's
+// inset and a line's height: the image's words planted with values of their own, so that the
+// place shows which word it took.
+TEST_F(LobbyListsTest, AGreyedValueStandsWhereTheImagesWordsPutIt) {
+  const float share = 0.375f, inset = 3.0f;
+  image().F32(0x82000E58, share);
+  image().F32(0x820024F4, inset);
+  S().option223 = 1;
+  GuestAddr m = New(sizeof(SettingsList));
+  BuildSettingsListItems(g(), m);
+  const float room = M(m).widget.panelQuad.rectangle.size.x - M(m).valueColumnWidth;
+  ASSERT_NE(room, 0.0f);
+  const float x = 10.0f + share * room - inset - GetScaledTextLineHeight(g(), m);
+  for (int32_t entry : {3, 4}) {
+    SCOPED_TRACE(testing::Message() << "entry " << entry);
+    GuestAddr row = Row();
+    image().Floats(row + 16, {0.25f, 0.5f, 0.75f, 0.625f});
+    SettingsListDrawLine(g(), m, row, row + 16, 0, entry);
+    const std::vector<Queued> drawn = StringsOn(AddrOf(m, &Widget::primaryText));
+    ClearQueue(AddrOf(m, &Widget::primaryText));
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].text, u"--");
+    EXPECT_FLOAT_EQ(drawn[0].x, x);
+    EXPECT_FLOAT_EQ(drawn[0].y, 20.0f);
+    EXPECT_EQ(drawn[0].flags, 6u);
+    const float colour[] = {0.25f, 0.5f, 0.75f, 0.625f};
+    for (size_t c = 0; c < 4; ++c) EXPECT_EQ(drawn[0].colour[c], colour[c]) << c;
+  }
+}
+
 // The system flow's session value list reaches its step, its widths and its value column through
 // its class's table, as the menu's input and draw do.
 TEST_F(LobbyListsTest, TheSessionValueListsTableStepsMeasuresAndDrawsItsValues) {
   std::map<GuestAddr, GuestAddr> words;
   const rex::ClassTable* const classes[] = {&kSessionValueListClass};
-  EXPECT_EQ(PlantClassTableWords(image(), classes, words), 3u);
+  EXPECT_EQ(PlantClassTableWords(image(), classes, words), 4u);
   BindClasses();
   GuestAddr v = New(sizeof(SessionValueList));
   BuildSessionValueItems(g(), v);

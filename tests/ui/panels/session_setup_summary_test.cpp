@@ -1,4 +1,5 @@
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,9 @@
 #include "core/flow/flow_state_steps.h"
 #include "core/records/progress_data.h"
 #include "rex/ppc/guest_ptr.h"
+#include "tests/support/class_table_words.h"
 #include "tests/ui/panels/lobby_panels_fixture.h"
+#include "ui/menus/menu_family.h"
 #include "ui/panels/lobby_lists.h"
 #include "ui/panels/lobby_option_menus.h"
 #include "ui/panels/panel_values.h"
@@ -44,6 +47,46 @@ class SessionSetupSummaryTest : public LobbyPanelsTest {
   void Name(uint32_t record, std::u16string_view name) {
     auto& r = g().ref<ProfileTable>(GetProfileTable(g())).records[record];
     for (uint32_t i = 0; i < 17; ++i) r.name[i] = i < name.size() ? uint16_t(name[i]) : 0;
+  }
+
+  static constexpr float kLineX = 500.0f, kBottom = 650.0f, kLift = 0.375f, kFull = 0.875f;
+  // One line under a list: its text, place and colour; both lines are centred on their place.
+  struct Line {
+    std::u16string text;
+    float x, y;
+    std::array<float, 4> colour;
+  };
+  // The image's words the two lines read, planted with values of their own, so that each line's
+  // place and each component of its colour shows which word it took: the lines' x and the bottom
+  // the first line is lifted from (at `x` and `bottom`), the lift per line height (also the
+  // profile line's red and green) and the full component.
+  void PlantLineWords(GuestAddr x, GuestAddr bottom) {
+    const struct {
+      GuestAddr at;
+      float value;
+    } words[] = {{x, kLineX}, {bottom, kBottom}, {0x82000E58, kLift}, {0x82000B44, kFull}};
+    for (const auto& w : words) image().F32(w.at, w.value);
+  }
+  // The two lines that show `help` and the profile `profile`, at the planted words.
+  static std::array<Line, 2> Lines(const std::u16string& help, const std::u16string& profile) {
+    const float h = TestFont::kLineSpacing, y1 = kBottom - h * kLift;
+    return {Line{help, kLineX, y1, {kFull, kFull, kFull, kFull}},
+            Line{Named(4, 67, 0) + u":" + profile, kLineX, y1 + h, {kLift, kLift, kFull, kFull}}};
+  }
+  // Each line queued once, in its place and colour, centred.
+  void ExpectLines(const std::vector<Queued>& drawn, const std::array<Line, 2>& lines) {
+    for (size_t k = 0; k < lines.size(); ++k) {
+      SCOPED_TRACE(testing::Message() << "line " << k + 1);
+      std::vector<Queued> found;
+      for (const Queued& q : drawn) {
+        if (q.text == lines[k].text) found.push_back(q);
+      }
+      ASSERT_EQ(found.size(), 1u) << "drawn once";
+      EXPECT_FLOAT_EQ(found[0].x, lines[k].x);
+      EXPECT_FLOAT_EQ(found[0].y, lines[k].y);
+      EXPECT_EQ(found[0].flags, 6u);
+      for (size_t c = 0; c < 4; ++c) EXPECT_EQ(found[0].colour[c], lines[k].colour[c]) << c;
+    }
   }
 
   GuestAddr menu_ = 0;
@@ -130,41 +173,82 @@ TEST_F(SessionSetupSummaryTest, ProfileLine) {
   EXPECT_TRUE(Drawn(list).empty());
 }
 
-// The two lines under the list: where the image's layout words put them and in which colours. The
-// words are planted with values of their own, so that each line's place and each component of its
-// colour shows which word it took.
+// The two lines under the set-up menu: where the image's layout words put them and in which
+// colours.
 TEST_F(SessionSetupSummaryTest, HelpAndProfileLinesTakeTheirPlacesAndColoursFromTheImage) {
-  // The image's words the lines read, by their addresses: the lines' x, the bottom the first line
-  // is lifted from, the lift per line height (also the profile line's red and green) and the full
-  // component.
-  const float x = 500.0f, bottom = 650.0f, lift = 0.375f, full = 0.875f;
-  const struct {
-    rex::GuestAddr at;
-    float value;
-  } words[] = {{0x82018E44, x}, {0x8200404C, bottom}, {0x82000E58, lift}, {0x82000B44, full}};
-  for (const auto& w : words) image().F32(w.at, w.value);
-  const float h = TestFont::kLineSpacing, y1 = bottom - h * lift;
-  struct Line {
-    std::u16string text;
-    float x, y;
-    std::array<float, 4> colour;
-  };
-  const Line lines[] = {
-      {Named(1, 70, 1), x, y1, {full, full, full, full}},
-      {Named(4, 67, 0) + u":" + Named(0, 34, 1), x, y1 + h, {lift, lift, full, full}}};
+  PlantLineWords(0x82018E44, 0x8200404C);
+  const auto lines = Lines(Named(1, 70, 1), Named(0, 34, 1));
   SettingsView(g()).profileSource = 0;
   SettingsView(g()).profileIndex = 1;
   W(menu_).selectedIndex = 1;
   SessionSetupMenu::DrawHelpLine(g(), menu_);
   const std::vector<Queued> drawn = StringsOn(rex::AddrOf(menu_, &Widget::primaryText));
-  ASSERT_EQ(drawn.size(), std::size(lines));
-  for (size_t k = 0; k < drawn.size(); ++k) {
-    SCOPED_TRACE(testing::Message() << "line " << k + 1);
-    EXPECT_EQ(drawn[k].text, lines[k].text);
-    EXPECT_FLOAT_EQ(drawn[k].x, lines[k].x);
-    EXPECT_FLOAT_EQ(drawn[k].y, lines[k].y);
-    EXPECT_EQ(drawn[k].flags, 6u);
-    for (size_t c = 0; c < 4; ++c) EXPECT_EQ(drawn[k].colour[c], lines[k].colour[c]) << c;
+  EXPECT_EQ(drawn.size(), lines.size());
+  ExpectLines(drawn, lines);
+}
+
+// The lobby's option and settings lists and the system flow's session value list, whose entries
+// carry help lines: each drawn whole through its own table while Active draws its entries, then
+// the selected entry's help line and the line naming the profile that settings bytes 219 and 220
+// select, each once, where the image's list words put them (not the plain menu's help line).
+TEST_F(SessionSetupSummaryTest, TheValueListsDrawTheirHelpAndProfileLinesThroughTheirTables) {
+  PlantMap(0, 57);
+  PlantMap(0, 58);
+  PlantMap(0, 59, 2);
+  PlantMap(0, 60);
+  PlantMap(0, 61, 3);
+  PlantMap(4, 43, 2);
+  for (int16_t map : {67, 68, 69}) PlantMap(1, map);
+  image().WideString(kGroupedNumberFormat, u"%d");
+  Name(14, u"Nine");
+  // The image's tables: the menu's, and the session value list's, which holds the menu's word in
+  // every slot it does not answer itself; the lobby's two lists are laid out from the menu's.
+  std::map<GuestAddr, GuestAddr> words;
+  const rex::ClassTable* const images[] = {&kMenuWidgetClass, &kSessionValueListClass};
+  PlantClassTableWords(image(), images, words);
+  constexpr uint32_t kMenuWords = 28;
+  for (uint32_t slot = 1; slot < kMenuWords; ++slot) {
+    if (!words.contains(SessionValueList::kVTable + 4 * slot)) {
+      image().U32(SessionValueList::kVTable + 4 * slot, g().u32(MenuWidget::kVTable + 4 * slot));
+    }
+  }
+  BindClasses();
+  struct List {
+    const rex::ClassTable* cls;
+    uint32_t size;
+    void (*build)(rex::Guest, GuestAddr);
+    int16_t labels;    // the map of the entries' labels (bank 0)
+    int32_t selected;  // a position after a spacer where the list has one (entry i is position i)
+    std::u16string help;
+    int8_t source;
+    uint8_t index;
+    std::u16string profile;
+  };
+  const List lists[] = {
+      {&kOptionListClass, sizeof(OptionList), BuildOptionMenuItems, 57, 1, Named(1, 67, 1), 0, 2,
+       Named(0, 34, 2)},
+      {&kSettingsListClass, sizeof(SettingsList), BuildSettingsListItems, 58, 5, Named(1, 68, 5), 1,
+       1, Named(0, 35, 1)},
+      {&kSessionValueListClass, sizeof(SessionValueList), BuildSessionValueItems, 60, 1,
+       Named(1, 69, 1), 3, 5, u"Nine"},  // record 14
+  };
+  PlantLineWords(0x82018E68, 0x82914084);
+  for (const List& l : lists) {
+    SCOPED_TRACE(l.cls->name);
+    GuestAddr list = NewMenu(l.size);
+    W(list).vtable = rex::ClassTableAddress(g(), *l.cls);
+    ASSERT_NE(W(list).vtable, 0u);
+    l.build(g(), list);
+    SettingsView(g()).profileSource = l.source;
+    SettingsView(g()).profileIndex = l.index;
+    W(list).state.current = kWidgetActive;
+    W(list).selectedIndex = l.selected;
+    rex::CallVirtual(g(), list, Widget::kSlotDraw);
+    const std::vector<Queued> drawn = StringsOn(rex::AddrOf(list, &Widget::primaryText));
+    size_t labels = 0;
+    for (const Queued& q : drawn) labels += q.text == Named(0, l.labels, l.selected);
+    EXPECT_EQ(labels, 1u) << "the selected entry's row";
+    ExpectLines(drawn, Lines(l.help, l.profile));
   }
 }
 

@@ -338,5 +338,33 @@ TEST_F(MenuEntriesTest, EveryRowsPlaceColourAndValueColumn) {
   EXPECT_TRUE(values_.empty());
 }
 
+// The plain list's help line: the selected entry's second text, once, on the help line's row at
+// the layout's centre, in white and centred; nothing for an entry without one or while the list
+// hides its help line.
+TEST_F(MenuEntriesTest, TheSelectedEntrysHelpLine) {
+  SetItems({{kTextItemSelectable, u"a", u"about a"}, {kTextItemSelectable, u"b", u""}});
+  ListWidgetRebuildLayout(g(), menu_);
+  struct Case {
+    int32_t selected;
+    uint8_t shown;
+    bool drawn;
+  };
+  for (const Case& c : {Case{0, 1, true}, Case{1, 1, false}, Case{0, 0, false}}) {
+    SCOPED_TRACE(testing::Message() << "selected " << c.selected << " shown " << +c.shown);
+    M().widget.primaryText.nodesEnd = M().widget.primaryText.nodesBegin.get();
+    M().widget.selectedIndex = c.selected;
+    M().helpLineVisible = c.shown;
+    ListWidgetDrawSelectedHelp(g(), menu_);
+    const std::vector<Drawn> nodes = Nodes();
+    ASSERT_EQ(nodes.size(), c.drawn ? 1u : 0u);
+    if (!c.drawn) continue;
+    EXPECT_EQ(nodes[0].text, u"about a");
+    EXPECT_EQ(nodes[0].x, ui::kLayoutX);
+    EXPECT_EQ(nodes[0].y, ui::kHelpLineY);
+    EXPECT_EQ(nodes[0].flags, 6u);
+    EXPECT_EQ(nodes[0].colour, (Colour{1.0f, 1.0f, 1.0f, 1.0f}));
+  }
+}
+
 }  // namespace
 }  // namespace qf::test

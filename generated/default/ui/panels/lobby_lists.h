@@ -11,6 +11,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "ui/menus/menu_widget.h"
+#include "ui/panels/session_setup_summary.h"
 #include "ui/widgets/widget.h"
 #include "ui/widgets/widget_constants.h"
 
@@ -102,16 +103,21 @@ void SessionValueListDrawRowValue(Guest g, GuestAddr list, GuestAddr row, GuestA
 
 // The first menu, the option list and the settings list of lobby scenes 15 and 16: tables that no
 // known word of the image holds, laid out at run time as copies of the menu's words, then the
-// rows (the side input, the value width and the value column at the menu's own slots).
+// rows (the side input, the value width and the value column at the menu's own slots). The three
+// value lists, whose entries carry help lines, draw the selected entry's help line and the
+// profile line under it at the menu's description step (chosen: no table of the image numbers
+// it), in place of the plain menu's help line.
 inline constexpr rex::SlotRow kOptionListSlots[] = {
     QF_SLOT(Widget::kSlotHandleOtherInput, OptionToggleStep),
     QF_SLOT(Widget::kSlotGetValueWidth, OptionListValueWidth),
     QF_SLOT(Widget::kSlotDrawRowValue, OptionListDrawRowValue),
+    QF_SLOT(MenuWidget::kSlotDrawDescription, DescriptionLineDraw),
 };
 inline constexpr rex::SlotRow kSettingsListSlots[] = {
     QF_SLOT(Widget::kSlotHandleOtherInput, SettingsListStep),
     QF_SLOT(Widget::kSlotGetValueWidth, SettingsListValueWidth),
     QF_SLOT(Widget::kSlotDrawRowValue, SettingsListDrawRowValue),
+    QF_SLOT(MenuWidget::kSlotDrawDescription, DescriptionLineDraw),
 };
 inline constexpr rex::ClassTable kLobbyMenuPanelAClass{
     .name = "LobbyMenuPanelA", .slots = ui::kWidgetTableSlots, .baseImage = MenuWidget::kVTable};
@@ -128,6 +134,7 @@ inline constexpr rex::SlotRow kSessionValueListSlots[] = {
     QF_SLOT(Widget::kSlotHandleOtherInput, SessionValueListStep),
     QF_SLOT(Widget::kSlotGetValueWidth, SessionValueListValueWidth),
     QF_SLOT(Widget::kSlotDrawRowValue, SessionValueListDrawRowValue),
+    QF_SLOT(MenuWidget::kSlotDrawDescription, DescriptionLineDraw),
 };
 inline constexpr rex::ClassTable kSessionValueListClass{
     .name = "SessionValueList", .image = SessionValueList::kVTable, .rows = kSessionValueListSlots};
