@@ -466,7 +466,7 @@ TEST_F(FrameSpriteFiles, LoadFileAttachesTheLoadedBlock) {
 }
 
 // Each class's table, as the program binds it over the image's words, answers every slot with the
-// class's own routine: 6 attaches a block and 7 loads one, 8 builds the kind's vertices (the base
+// class's own routine: 7 loads a block and 6 attaches one, 8 builds the kind's vertices (the base
 // builds none), 1 and 2 draw nothing and touch nothing, 3 and 4 keep the sprite out of both pass
 // lists, 0 draws the kind (the base nothing), and 5 destroys the sprite as its kind, freeing its
 // lists' storage and the sprite and handing its texture on.
@@ -506,14 +506,16 @@ TEST_F(FrameSpriteFiles, EveryClassAnswersEachSlotThroughItsTable) {
       return std::vector<uint8_t>(at, at + c.size);
     };
 
+    rex::CallVirtual(g(), s, FrameSprite::kSlotLoadFile, Name("sprite.fdb"));
+    ASSERT_NE(S(s).block, 0u) << "slot 7";
+    SetFrameFromTable(g(), s, 0);
+    ASSERT_NE(S(s).image.resource, 0u);
+    EXPECT_EQ(Tex(S(s).image.resource).base, S(s).block + 64) << "slot 7";
     GuestAddr b = Block({0}, {{0, 4, 4, 0, 0, 512, 0, 0}});
     rex::CallVirtual(g(), s, FrameSprite::kSlotAttachData, b);
     EXPECT_EQ(S(s).block, b) << "slot 6";
     EXPECT_EQ(S(s).frame, -1) << "slot 6";
-    rex::CallVirtual(g(), s, FrameSprite::kSlotLoadFile, Name("sprite.fdb"));
-    ASSERT_NE(S(s).block, b) << "slot 7";
     SetFrameFromTable(g(), s, 0);
-    EXPECT_EQ(Tex(S(s).image.resource).base, S(s).block + 64) << "slot 7";
 
     if (c.table == FrameSpriteStrip::kVTable) {
       GuestAddr point = Alloc(16);
@@ -535,7 +537,7 @@ TEST_F(FrameSpriteFiles, EveryClassAnswersEachSlotThroughItsTable) {
     EXPECT_EQ(bytes(), before) << "slots 1 to 4";
     EXPECT_TRUE(rec().calls().empty()) << "slots 1 to 4";
     rex::CallVirtual(g(), s, Drawable::kSlotDraw);
-    ASSERT_EQ(rec().draws().size(), c.primitive ? 1u : 0u) << "slot 0";
+    EXPECT_EQ(rec().draws().size(), c.primitive ? 1u : 0u) << "slot 0";
     for (const auto& d : rec().draws()) EXPECT_EQ(d.primitive, c.primitive) << "slot 0";
 
     const uint32_t blocks = heap().live_blocks(), handed_on = Deferred(gfx::kDeferredDeleteList);
