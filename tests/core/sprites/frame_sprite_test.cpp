@@ -429,20 +429,20 @@ class FrameSpriteFiles : public FrameSprites {
     WriteGuestString(base(), a, text);
     return a;
   }
+  // A block file of one 4 x 4 compressed frame (table at 12, its record at 16), its pixels at 64.
+  static std::vector<uint8_t> OneFrameFile() {
+    std::vector<uint8_t> data(64 + 16, 0);
+    for (const auto& [at, word] : {std::pair{4, 12u}, {8, 16u}, {20, 0x00040004u}, {32, 64u}}) {
+      for (int i = 0; i < 4; ++i) data[at + i] = uint8_t(word >> (24 - 8 * i));
+    }
+    return data;
+  }
   GameFiles game_files_{image()};
   xapi::ScriptedFiles* files_ = &game_files_.files();
 };
 
 TEST_F(FrameSpriteFiles, LoadFileAttachesTheLoadedBlock) {
-  std::vector<uint8_t> data(64 + 16, 0);
-  auto word = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) data[at + i] = uint8_t(v >> (24 - 8 * i));
-  };
-  word(4, 12);  // table at 12: frame 0
-  word(8, 16);  // one record at 16
-  word(16, 0);
-  word(20, 0x00040004);  // 4 x 4, compressed: 16 bytes of pixels
-  word(32, 64);
+  std::vector<uint8_t> data = OneFrameFile();
   files_->AddFile("sprite.fdb", data);
   GuestAddr s = Rect();
   rex::CallVirtual(g(), s, FrameSprite::kSlotLoadFile, Name("sprite.fdb"));
@@ -471,11 +471,7 @@ TEST_F(FrameSpriteFiles, LoadFileAttachesTheLoadedBlock) {
 // lists, 0 draws the kind (the base nothing), and 5 destroys the sprite as its kind, freeing its
 // lists' storage and the sprite and handing its texture on.
 TEST_F(FrameSpriteFiles, EveryClassAnswersEachSlotThroughItsTable) {
-  std::vector<uint8_t> data(64 + 16, 0);  // one 4 x 4 compressed frame, its pixels at 64
-  for (const auto& [at, word] : {std::pair{4, 12u}, {8, 16u}, {20, 0x00040004u}, {32, 64u}}) {
-    for (int i = 0; i < 4; ++i) data[at + i] = uint8_t(word >> (24 - 8 * i));
-  }
-  files_->AddFile("sprite.fdb", data);
+  files_->AddFile("sprite.fdb", OneFrameFile());
   // Room in the deferred list beforehand, so that the heap shows only what slot 5 frees.
   for (int i = 0; i < 8; ++i) stl::VectorAppendWord(g(), gfx::kDeferredDeleteList, 0);
   auto& deferred = g().ref<GuestWordVector>(gfx::kDeferredDeleteList);
