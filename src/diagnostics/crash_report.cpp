@@ -196,7 +196,8 @@ const char* WriteReport(int sig, siginfo_t* info, ucontext_t* uc) {
                                              UNW_INIT_SIGNAL_FRAME) == 0;
     uint64_t pc = uc ? static_cast<uint64_t>(uc->uc_mcontext.gregs[REG_RIP]) : 0;
 
-    w.Str("Quillfang crashed\n\nException 0x")
+    w.Str(kCrashReportStart)
+        .Str("\nException 0x")
         .Hex(ExceptionCode(sig, info ? info->si_code : 0), 8)
         .Str(" at ");
     WriteFrameLine(w, pc, pc);

@@ -7,6 +7,8 @@
 
 namespace qf {
 
+// The first line of a crash report written by the fatal-signal handler.
+inline constexpr char kCrashReportStart[] = "Quillfang crashed\n";
 // The last line of a crash report, after a blank line: a report without it was cut short (its
 // handler was ended before it finished). The report of the terminate handler is its one line.
 inline constexpr char kCrashReportEnd[] = "(end of the report)\n";

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,7 @@ struct Kind {
 constexpr Kind kKinds[] = {{"crash.txt", "crash report", Policy::kCrashReport},
                            {"profile.txt", "profile", Policy::kProfile},
                            {kConfigFileName, "settings file", Policy::kSettings}};
+constexpr const Kind& kCrashReports = kKinds[0];
 
 // How many crash reports are kept beside crash.txt (crash.<process>.txt), as the logs keep theirs:
 // each start removes the older ones.
@@ -120,7 +122,7 @@ Held ReadHeld(const Kind& kind, int fd, off_t size) {
     if (size == off_t(termination) && ReadAt(fd, 0, termination) == kTerminationReport) {
       return Held::kWhole;
     }
-    if (!head.starts_with("Quillfang crashed\n")) return Held::kCut;
+    if (!head.starts_with(kCrashReportStart)) return Held::kCut;
     return tail.ends_with(std::string("\n\n") + kCrashReportEnd) ? Held::kWhole : Held::kHeadOnly;
   }
   return head.starts_with("Quillfang profile: ") &&
@@ -144,27 +146,36 @@ std::vector<std::string> FolderNames(int folder_fd) {
   return names;
 }
 
-// The plain files of that kind left in the folder, oldest first. A link, a FIFO, a folder or a
-// device of such a name is no writer's file: it is not opened.
+// Opens `name` in the folder to read when it is a plain file: its descriptor (what it is in
+// `*opened`), or -1. A link, a FIFO, a folder or a device is no writer's file: it is not opened.
+int OpenPlain(int folder_fd, const std::string& name, struct stat* opened) {
+  struct stat st {};
+  if (::fstatat(folder_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
+    return -1;
+  }
+  const int fd =
+      ::openat(folder_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (::fstat(fd, opened) == 0 && S_ISREG(opened->st_mode) && opened->st_ino == st.st_ino) {
+    return fd;
+  }
+  ::close(fd);
+  return -1;
+}
+
+// The plain files of that kind left in the folder, oldest first.
 std::vector<Left> FindLeft(int folder_fd, const Kind& kind) {
   std::vector<Left> found;
   for (const std::string& name : FolderNames(folder_fd)) {
     Left left;
-    struct stat st {};
-    if (!IsLeftName(name, kind.name, &left.pid, &left.n) ||
-        ::fstatat(folder_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
-      continue;
-    }
-    const int fd = ::openat(folder_fd, name.c_str(),
-                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) continue;
     struct stat opened {};
-    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_ino == st.st_ino) {
-      left.name = name;
-      left.written = opened.st_mtim;
-      left.held = ReadHeld(kind, fd, opened.st_size);
-      found.push_back(std::move(left));
-    }
+    if (!IsLeftName(name, kind.name, &left.pid, &left.n)) continue;
+    const int fd = OpenPlain(folder_fd, name, &opened);
+    if (fd < 0) continue;
+    left.name = name;
+    left.written = opened.st_mtim;
+    left.held = ReadHeld(kind, fd, opened.st_size);
+    found.push_back(std::move(left));
     ::close(fd);
   }
   std::sort(found.begin(), found.end(), [](const Left& a, const Left& b) {
@@ -214,7 +225,10 @@ void RemoveWithLine(spdlog::logger& log, int folder_fd, const std::filesystem::p
   }
 }
 
-void TakeUp(int folder_fd, const std::filesystem::path& folder, const Kind& kind) {
+// Takes up the files of `kind` left in the folder; the names of the crash reports it kept beside
+// crash.txt are added to `kept_now`.
+void TakeUp(int folder_fd, const std::filesystem::path& folder, const Kind& kind,
+            std::vector<std::string>* kept_now) {
   std::vector<Left> found = FindLeft(folder_fd, kind);
   if (found.empty()) return;
   const bool crash = kind.policy == Policy::kCrashReport;
@@ -276,6 +290,7 @@ void TakeUp(int folder_fd, const std::filesystem::path& folder, const Kind& kind
     std::string why;
     const std::string kept = KeepBeside(folder_fd, kind, left, &why);
     if (!kept.empty()) {
+      kept_now->push_back(kept);
       log.warn("the {} of process {}, which ended before it put it in place, is kept as {} ({})",
                what, left.pid, rex::QuotePathForLog(folder / kept), reason);
     } else {
@@ -299,27 +314,47 @@ bool IsKeptReportName(std::string_view entry) {
 }
 
 // Removes the oldest crash reports kept beside crash.txt until kKeptReports are left, one line
-// each. Only plain files; a link or a folder of such a name is left as it is and not counted.
-void RemoveOldKeptReports(int folder_fd, const std::filesystem::path& folder) {
+// each. Only plain files of those names that a crash handler could have written (a report's first
+// line, or the terminate handler's line) count; a file of the player's under such a name, a link
+// or a folder is left as it is and not counted. Those in `kept_now`, kept by this start, are the
+// newest and never removed. A report dated ahead of the clock was written while it ran fast, at
+// no time that can be told: it counts as older than every report dated before now.
+void RemoveOldKeptReports(int folder_fd, const std::filesystem::path& folder,
+                          const std::vector<std::string>& kept_now) {
+  // How a kept report ranks, the oldest first.
+  enum Rank { kAheadOfTheClock, kDatedBeforeNow, kKeptNow };
   struct Kept {
+    Rank rank;
     timespec written;
     std::string name;
   };
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
   std::vector<Kept> kept;
   for (const std::string& name : FolderNames(folder_fd)) {
-    struct stat st {};
-    if (IsKeptReportName(name) &&
-        ::fstatat(folder_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
-      kept.push_back({st.st_mtim, name});
+    if (!IsKeptReportName(name)) continue;
+    struct stat opened {};
+    const int fd = OpenPlain(folder_fd, name, &opened);
+    if (fd < 0) continue;
+    if (ReadHeld(kCrashReports, fd, opened.st_size) != Held::kCut) {
+      const Rank rank = std::ranges::find(kept_now, name) != kept_now.end() ? kKeptNow
+                        : Earlier(now, opened.st_mtim)                      ? kAheadOfTheClock
+                                                                            : kDatedBeforeNow;
+      kept.push_back({rank, opened.st_mtim, name});
     }
+    ::close(fd);
   }
   if (kept.size() <= kKeptReports) return;
   std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) {
-    return Older(a.written, a.name, b.written, b.name);
+    return a.rank != b.rank ? a.rank < b.rank : Older(a.written, a.name, b.written, b.name);
   });
-  for (size_t i = 0; i + kKeptReports < kept.size(); ++i) {
+  for (size_t i = 0; i + kKeptReports < kept.size() && kept[i].rank != kKeptNow; ++i) {
     RemoveWithLine(rex::CoreLog(), folder_fd, folder, kept[i].name,
-                   fmt::format("an older kept crash report: the newest {} are kept", kKeptReports));
+                   fmt::format("{}: the newest {} are kept",
+                               kept[i].rank == kAheadOfTheClock
+                                   ? "a kept crash report dated ahead of the clock"
+                                   : "an older kept crash report",
+                               kKeptReports));
   }
 }
 
@@ -330,8 +365,9 @@ void TakeUpLeftReports(const std::filesystem::path& program_folder) {
   if (rex::LockFolder(program_folder) != rex::FolderLockResult::kLocked) return;
   const int folder_fd = ::open(program_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder_fd < 0) return;
-  for (const Kind& kind : kKinds) TakeUp(folder_fd, program_folder, kind);
-  RemoveOldKeptReports(folder_fd, program_folder);
+  std::vector<std::string> kept_now;
+  for (const Kind& kind : kKinds) TakeUp(folder_fd, program_folder, kind, &kept_now);
+  RemoveOldKeptReports(folder_fd, program_folder, kept_now);
   ::close(folder_fd);
 }
 

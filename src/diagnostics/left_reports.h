@@ -14,7 +14,9 @@ namespace qf {
 // first line but not its end line (reports were written without one before, so it may or may not
 // be cut short); a whole profile newer than profile.txt is put in its place; a file cut short, an
 // older profile and new settings never put in place are removed. Of the reports kept beside
-// crash.txt the newest five stay, and each older one goes with a line. Only while this process
+// crash.txt the newest five stay (those kept by this start among them, and none dated ahead of the
+// clock counted as newer than one dated before now), and each older one goes with a line; a file
+// of such a name that no crash handler wrote is not one of them. Only while this process
 // holds the folder's lock (rex::LockFolder, taken by the start already): no other copy then runs
 // from the folder, so every such file is a copy's that has ended, whatever process has its id now.
 // Call it before the crash handler and the profiler can write files of their own. Never through a

@@ -429,20 +429,20 @@ class FrameSpriteFiles : public FrameSprites {
     WriteGuestString(base(), a, text);
     return a;
   }
+  // A block file of one 4 x 4 compressed frame (table at 12, its record at 16), its pixels at 64.
+  static std::vector<uint8_t> OneFrameFile() {
+    std::vector<uint8_t> data(64 + 16, 0);
+    for (const auto& [at, word] : {std::pair{4, 12u}, {8, 16u}, {20, 0x00040004u}, {32, 64u}}) {
+      for (int i = 0; i < 4; ++i) data[at + i] = uint8_t(word >> (24 - 8 * i));
+    }
+    return data;
+  }
   GameFiles game_files_{image()};
   xapi::ScriptedFiles* files_ = &game_files_.files();
 };
 
 TEST_F(FrameSpriteFiles, LoadFileAttachesTheLoadedBlock) {
-  std::vector<uint8_t> data(64 + 16, 0);
-  auto word = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) data[at + i] = uint8_t(v >> (24 - 8 * i));
-  };
-  word(4, 12);  // table at 12: frame 0
-  word(8, 16);  // one record at 16
-  word(16, 0);
-  word(20, 0x00040004);  // 4 x 4, compressed: 16 bytes of pixels
-  word(32, 64);
+  std::vector<uint8_t> data = OneFrameFile();
   files_->AddFile("sprite.fdb", data);
   GuestAddr s = Rect();
   rex::CallVirtual(g(), s, FrameSprite::kSlotLoadFile, Name("sprite.fdb"));
@@ -463,6 +463,84 @@ TEST_F(FrameSpriteFiles, LoadFileAttachesTheLoadedBlock) {
   EXPECT_EQ(S(u).block, 0u);
   SetFrameFromTable(g(), u, 0);
   EXPECT_EQ(S(u).image.resource, 0u);
+}
+
+// Each class's table, as the program binds it over the image's words, answers every slot with the
+// class's own routine: 7 loads a block and 6 attaches one, 8 builds the kind's vertices (the base
+// builds none), 1 and 2 draw nothing and touch nothing, 3 and 4 keep the sprite out of both pass
+// lists, 0 draws the kind (the base nothing), and 5 destroys the sprite as its kind, freeing its
+// lists' storage and the sprite and handing its texture on.
+TEST_F(FrameSpriteFiles, EveryClassAnswersEachSlotThroughItsTable) {
+  files_->AddFile("sprite.fdb", OneFrameFile());
+  // Room in the deferred list beforehand, so that the heap shows only what slot 5 frees.
+  for (int i = 0; i < 8; ++i) stl::VectorAppendWord(g(), gfx::kDeferredDeleteList, 0);
+  auto& deferred = g().ref<GuestWordVector>(gfx::kDeferredDeleteList);
+  deferred.last = deferred.first.get();
+
+  struct Class {
+    const char* name;
+    GuestAddr (*construct)(rex::Guest, GuestAddr);
+    uint32_t size;
+    GuestAddr table;
+    uint32_t primitive;  // what slot 0 draws once slot 8 built the vertices; 0: nothing
+    uint32_t lists;      // the storage blocks of its lists that slot 5 frees besides the sprite
+  };
+  const Class classes[] = {
+      {"FrameSprite", &FrameSprite::Construct, sizeof(FrameSprite), FrameSprite::kVTable, 0, 0},
+      {"FrameSpriteRect", &FrameSpriteRect::Construct, sizeof(FrameSpriteRect),
+       FrameSpriteRect::kVTable, d3d::kPrimRectList, 0},
+      {"FrameSpriteStrip", &FrameSpriteStrip::Construct, sizeof(FrameSpriteStrip),
+       FrameSpriteStrip::kVTable, d3d::kPrimTriangleStrip, 2},
+  };
+  for (const Class& c : classes) {
+    SCOPED_TRACE(c.name);
+    GuestAddr s = crt::OperatorNew(g(), c.size);
+    c.construct(g(), s);
+    ASSERT_EQ(S(s).vtable, c.table);
+    auto bytes = [&] {
+      const uint8_t* at = g().host(s);
+      return std::vector<uint8_t>(at, at + c.size);
+    };
+
+    rex::CallVirtual(g(), s, FrameSprite::kSlotLoadFile, Name("sprite.fdb"));
+    ASSERT_NE(S(s).block, 0u) << "slot 7";
+    SetFrameFromTable(g(), s, 0);
+    ASSERT_NE(S(s).image.resource, 0u);
+    EXPECT_EQ(Tex(S(s).image.resource).base, S(s).block + 64) << "slot 7";
+    GuestAddr b = Block({0}, {{0, 4, 4, 0, 0, 512, 0, 0}});
+    rex::CallVirtual(g(), s, FrameSprite::kSlotAttachData, b);
+    EXPECT_EQ(S(s).block, b) << "slot 6";
+    EXPECT_EQ(S(s).frame, -1) << "slot 6";
+    SetFrameFromTable(g(), s, 0);
+
+    if (c.table == FrameSpriteStrip::kVTable) {
+      GuestAddr point = Alloc(16);
+      image().Floats(point, {10, 50, 0.0f, 0.5f});
+      for (int i = 0; i < 2; ++i) Vector16Push(g(), AddrOf(s, &FrameSpriteStrip::spine), point);
+    }
+    std::vector<uint8_t> before = bytes();
+    rex::CallVirtual(g(), s, FrameSprite::kSlotBuildVertices);
+    EXPECT_EQ(bytes() != before, c.primitive != 0) << "slot 8";
+
+    d3d::Recording().Clear();
+    before = bytes();
+    for (uint32_t slot : {Drawable::kSlotDrawFirstPass, Drawable::kSlotDrawSecondPass}) {
+      rex::CallVirtual(g(), s, slot);
+    }
+    for (uint32_t slot : {Drawable::kSlotInFirstPass, Drawable::kSlotInSecondPass}) {
+      EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), s, slot), 0u) << "slot " << slot;
+    }
+    EXPECT_EQ(bytes(), before) << "slots 1 to 4";
+    EXPECT_TRUE(rec().calls().empty()) << "slots 1 to 4";
+    rex::CallVirtual(g(), s, Drawable::kSlotDraw);
+    EXPECT_EQ(rec().draws().size(), c.primitive ? 1u : 0u) << "slot 0";
+    for (const auto& d : rec().draws()) EXPECT_EQ(d.primitive, c.primitive) << "slot 0";
+
+    const uint32_t blocks = heap().live_blocks(), handed_on = Deferred(gfx::kDeferredDeleteList);
+    EXPECT_EQ(rex::CallVirtual<GuestAddr>(g(), s, FrameSprite::kSlotDeletingDestructor, 1u), s);
+    EXPECT_EQ(heap().live_blocks(), blocks - 1 - c.lists) << "slot 5";
+    EXPECT_EQ(Deferred(gfx::kDeferredDeleteList), handed_on + 1) << "slot 5: the image texture";
+  }
 }
 
 }  // namespace

@@ -217,6 +217,93 @@ TEST_F(LeftReportsTest, OnlyTheNewestKeptReportsStay) {
   EXPECT_EQ(logs_.lines().size(), 3u);
 }
 
+// The report a start keeps beside crash.txt is the newest kept one, whatever its date, and is never
+// the one removed; a report dated ahead of the clock (written while it ran fast) counts as older
+// than every one dated before now, and goes first.
+TEST_F(LeftReportsTest, TheReportThisStartKeepsStaysAndNoneDatedAheadOfTheClockOutranksIt) {
+  const time_t ahead = ::time(nullptr) + 86400;
+  struct Case {
+    const char* what;
+    std::vector<time_t> kept;  // the dates of the reports kept before this start
+    bool left;                 // whether a copy left a report this start keeps, dated 1000
+    const char* reason;        // why the first of them goes
+  };
+  const Case cases[] = {
+      {"five dated ahead, one kept now",
+       {ahead, ahead + 1, ahead + 2, ahead + 3, ahead + 4},
+       true,
+       "a kept crash report dated ahead of the clock"},
+      {"five dated ahead, one dated before now",
+       {ahead, ahead + 1, ahead + 2, ahead + 3, ahead + 4, 1000},
+       false,
+       "a kept crash report dated ahead of the clock"},
+      {"five dated after the one kept now",
+       {2000, 2001, 2002, 2003, 2004},
+       true,
+       "an older kept crash report"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : TempDir::Names(dir_.path())) fs::remove(dir_ / name);
+    logs_.Clear();
+    std::vector<std::string> want = {"crash.txt"};
+    Plant("crash.txt", kReport, 1500);
+    for (size_t n = 0; n < c.kept.size(); ++n) {
+      want.push_back("crash.60000" + std::to_string(n) + ".txt");
+      Plant(want.back(), kReport, c.kept[n]);
+    }
+    if (c.left) {
+      Plant("crash.txt.tmp.5000001.0", kReport, 1000);  // older than crash.txt: kept beside it
+      want.push_back("crash.5000001.txt");
+    }
+    const std::string first = want[1];
+    want.erase(want.begin() + 1);
+    std::sort(want.begin(), want.end());
+
+    TakeUpLeftReports(dir_.path());
+
+    EXPECT_EQ(TempDir::Names(dir_.path()), want);
+    EXPECT_EQ(logs_.Count("removed " + At(first) + ", " + c.reason + ": the newest 5 are kept"),
+              1u);
+    EXPECT_EQ(logs_.lines().size(), c.left ? 2u : 1u);
+  }
+}
+
+// A file of the player's under a name reports are kept under (a note saved as crash.1.txt, the
+// line the program said when it crashed) is no kept report: it is not counted, nor removed. The
+// reports the handlers write count whole, without their end line (as reports were written before
+// they had one) and as the terminate handler's one line.
+TEST_F(LeftReportsTest, APlayersFileUnderAKeptReportsNameIsNotCountedNorRemoved) {
+  std::vector<std::string> want;
+  for (int n = 1; n <= 6; ++n) {
+    want.push_back("crash." + std::to_string(n) + ".txt");
+    Plant(want.back(), "a note of the player's\n", 100 + n);
+  }
+  want.push_back("crash.7.txt");
+  Plant(want.back(), "Quillfang crashed. The crash report is in /home/player/crash.txt\n", 100);
+  want.push_back("crash.8.txt");
+  Plant(want.back(), std::string(kTerminationReport) + "and what came after\n", 100);
+  TakeUpLeftReports(dir_.path());
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(TempDir::Names(dir_.path()), want);
+  EXPECT_TRUE(logs_.lines().empty());
+
+  const std::string no_end = kReport.substr(0, kReport.size() - std::strlen(kCrashReportEnd) - 1);
+  const std::string reports[] = {kReport, kReport, no_end, kTerminationReport, kReport, kReport};
+  for (size_t n = 0; n < std::size(reports); ++n) {
+    want.push_back("crash.1" + std::to_string(n) + ".txt");
+    Plant(want.back(), reports[n], 2000 + time_t(n));
+  }
+  TakeUpLeftReports(dir_.path());
+  want.erase(std::find(want.begin(), want.end(), "crash.10.txt"));
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(TempDir::Names(dir_.path()), want);
+  EXPECT_EQ(logs_.Count("removed " + At("crash.10.txt") +
+                        ", an older kept crash report: the newest 5 are kept"),
+            1u);
+  EXPECT_EQ(logs_.lines().size(), 1u);
+}
+
 // While another copy holds the folder, what stands there may be its report being written: nothing
 // is touched, and nothing said.
 TEST_F(LeftReportsTest, NothingIsTouchedWhileAnotherCopyRunsFromTheFolder) {
