@@ -173,7 +173,9 @@ TEST_F(SelectionBuilding, TheFixedColumnsAreLaidOutInDoubleOverTheBoundSize) {
   const GraphicsObjectQuad& q = S(scene).quads[1];
   EXPECT_EQ(q.base.width, 128);
   EXPECT_EQ(q.base.height, 224);
+  // u over the picture's width, v over its height (a picture four times wider than high).
   EXPECT_FLOAT_EQ(q.uv0.x, 16.0f / 256.0f);
+  EXPECT_FLOAT_EQ(q.uv0.y, 0.5f / 64.0f);
   EXPECT_FLOAT_EQ(q.uv1.x, 0.5f);
   EXPECT_FLOAT_EQ(q.uv1.y, 2.0f);
   EXPECT_EQ(q.base.sortKey, -10);

@@ -1,3 +1,4 @@
+#include "core/files/loaded_extent.h"
 #include "core/image_constants.h"
 #include "core/records/play_work.h"
 #include "core/records/save_blocks.h"
@@ -25,6 +26,13 @@ class BackgroundLayersTest : public GamePlaySceneTest {
   std::array<uint32_t, 3> DrawLayers() {
     return {LayerObject(0).layer, LayerObject(1).layer, LayerObject(2).layer};
   }
+  // The width of the picture each layer's own slot 6 bound (the pack's entry n is n texels
+  // wide); 0 for none.
+  std::array<int32_t, 3> Bound() {
+    return {BoundTextureWidth(g(), Layer(0)), BoundTextureWidth(g(), Layer(1)),
+            BoundTextureWidth(g(), Layer(2))};
+  }
+  using Widths = std::array<int32_t, 3>;
 };
 
 TEST_F(BackgroundLayersTest, BindingWithoutAPackOrWithNegativeIndicesChangesNothing) {
@@ -32,7 +40,7 @@ TEST_F(BackgroundLayersTest, BindingWithoutAPackOrWithNegativeIndicesChangesNoth
     if (pack) InstallScenePack();
     GamePlayScene::BindLayerGraphics(g(), scene_,
                                      pack ? Selection(-1, -1, -1, -1) : Selection(0, 1, 2, 3));
-    EXPECT_TRUE(CallsOf(kBind).empty()) << pack;
+    EXPECT_EQ(Bound(), (Widths{0, 0, 0})) << pack;
     EXPECT_EQ(DrawLayers(), (std::array<uint32_t, 3>{5, 5, 5})) << pack;
     EXPECT_EQ(uint32_t(Scene().placedObjectGraphics), 0u) << pack;
   }
@@ -41,54 +49,48 @@ TEST_F(BackgroundLayersTest, BindingWithoutAPackOrWithNegativeIndicesChangesNoth
 TEST_F(BackgroundLayersTest, BindsEachLayerToItsPackEntryAndDrawLayer) {
   const GuestAddr pack = InstallScenePack();
   GamePlayScene::BindLayerGraphics(g(), scene_, Selection(0, 2, 1, 5));
-  const auto binds = CallsOf(kBind);
-  ASSERT_EQ(binds.size(), 3u);
-  EXPECT_EQ(binds[0].a, Layer(0));
-  EXPECT_EQ(binds[0].b, pack + EntryOffset(1));
-  EXPECT_EQ(binds[1].a, Layer(1));
-  EXPECT_EQ(binds[1].b, pack + EntryOffset(3));
-  EXPECT_EQ(binds[2].a, Layer(2));
-  EXPECT_EQ(binds[2].b, pack + EntryOffset(2));
+  EXPECT_EQ(Bound(), (Widths{1, 3, 2})) << "index i binds entry i + 1";
+  // The binding leaves the picture's size, as the texture file gives it.
+  EXPECT_EQ(LayerObject(1).width, 3);
+  EXPECT_EQ(LayerObject(1).height, 1);
   EXPECT_EQ(DrawLayers(), (std::array<uint32_t, 3>{0, 3, 2}));
   // Index 5 is entry 6, whose offset word lies at byte 192 of the pack.
   EXPECT_EQ(uint32_t(Scene().placedObjectGraphics), pack + g().u32(pack + 192));
   EXPECT_EQ(g().u32(pack + 192), EntryOffset(6));
 
-  // A negative index skips its item only; a missing selection reads as indices 0.
-  recorded_.clear();
+  // A negative index skips its item only: those layers keep their pictures; a missing selection
+  // reads as indices 0.
   GamePlayScene::BindLayerGraphics(g(), scene_, Selection(-1, 4, -1, -1));
-  ASSERT_EQ(CallsOf(kBind).size(), 1u);
-  EXPECT_EQ(CallsOf(kBind)[0].a, Layer(1));
+  EXPECT_EQ(Bound(), (Widths{1, 5, 2}));
   EXPECT_EQ(uint32_t(Scene().placedObjectGraphics), pack + EntryOffset(6));
-  recorded_.clear();
   GamePlayScene::BindLayerGraphics(g(), scene_, 0);
-  ASSERT_EQ(CallsOf(kBind).size(), 3u);
-  EXPECT_EQ(CallsOf(kBind)[2].b, pack + EntryOffset(1));
+  EXPECT_EQ(Bound(), (Widths{1, 1, 1}));
   EXPECT_EQ(uint32_t(Scene().placedObjectGraphics), pack + EntryOffset(1));
 }
 
 // A stage's main file that ends early: an entry past its end, or one whose data lies past it,
 // binds nothing (the layer stays unbound, the placed objects get no graphics), with one line.
 TEST_F(BackgroundLayersTest, EntriesOutsideAShortMainFileBindNothing) {
-  // Header and two entries (96 bytes); entry 1 names byte 64, entry 2 a byte past the end.
-  const GuestAddr pack = Alloc(96);
+  // Header and two entries, then a picture 4 texels wide; entry 1 names the picture, entry 2 the
+  // byte past the end.
+  const uint32_t size = 64 + uint32_t(PictureFile(4).size());
+  const GuestAddr pack = Alloc(size, 4096);
+  KeepLoadedLength(pack, size);  // as the file loader keeps a loaded file's length
   g().set_u32(pack + 32, 64);
-  g().set_u32(pack + 64, 96);
+  g().set_u32(pack + 64, size);
+  PlacePictureFile(g(), pack + 64, 4);
   const GuestAddr request = Alloc(sizeof(LoadRequest));
   g().ref<LoadRequest>(request).data = pack;
   g().ref<ResourcePackHandle>(GetResourcePack(g())).mainFile = request;
-  // Index 0 is entry 1 (inside), index 1 entry 2 (data past the end), index 5 entry 6 (past the
+  // Index 0 is entry 1 (inside), index 1 entry 2 (data past the end), index 6 entry 7 (past the
   // directory).
-  GamePlayScene::BindLayerGraphics(g(), scene_, Selection(1, 0, 5, 5));
-  const auto binds = CallsOf(kBind);
-  ASSERT_EQ(binds.size(), 1u);
-  EXPECT_EQ(binds[0].a, Layer(1));
-  EXPECT_EQ(binds[0].b, pack + 64);
+  GamePlayScene::BindLayerGraphics(g(), scene_, Selection(1, 0, 6, 6));
+  EXPECT_EQ(Bound(), (Widths{0, 4, 0}));
   EXPECT_EQ(DrawLayers(), (std::array<uint32_t, 3>{5, 3, 5}));
   EXPECT_EQ(uint32_t(Scene().placedObjectGraphics), 0u);
-  EXPECT_EQ(logs().Count("the stage's main file at"), 2u) << "entries 2 and 6, once each";
-  EXPECT_TRUE(logs().Contains("entry 6 is not read: its directory entry lies past the end"));
-  GamePlayScene::BindLayerGraphics(g(), scene_, Selection(1, -1, 5, 5));
+  EXPECT_EQ(logs().Count("the stage's main file at"), 2u) << "entries 2 and 7, once each";
+  EXPECT_TRUE(logs().Contains("entry 7 is not read: its directory entry lies past the end"));
+  GamePlayScene::BindLayerGraphics(g(), scene_, Selection(1, -1, 6, 6));
   EXPECT_EQ(logs().Count("the stage's main file at"), 2u);
 }
 

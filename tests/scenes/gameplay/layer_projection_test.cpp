@@ -2,7 +2,6 @@
 // offsets and scales, the ground's rows and the per-frame update.
 #include <cmath>
 #include <cstring>
-#include <map>
 
 #include "core/drawing/render_states.h"
 #include "core/graphics/graphics_object.h"
@@ -17,7 +16,6 @@
 #include "rex/ppc/numeric.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "tests/scenes/support/gameplay_fixture.h"
-#include "tests/support/class_table_words.h"
 
 namespace qf::test {
 namespace {
@@ -32,12 +30,6 @@ class LayerProjectionTest : public GamePlaySceneTest {
     image().F32(addr::kCoordHigh, 1.0f);
     image().F32(addr::kCoordLow, 0.0f);
     image().F32(kDepthScale, 1.0f / 65536.0f);
-    // The layers' tables as the program lays them out: their vertex updates (slot 9) run.
-    std::map<GuestAddr, GuestAddr> words;
-    constexpr const rex::ClassTable* kLayerClasses[] = {&kGraphicsObjectFixedRectClass,
-                                                        &kGraphicsObjectBandStripClass};
-    PlantClassTableWords(image(), kLayerClasses, words);
-    BindClasses();
     Build();
     // The perspective: ratio(n, m) = 400 n / (400 + m) in whole units.
     Scale().ratio = 400.0f;

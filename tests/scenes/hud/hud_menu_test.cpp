@@ -1,16 +1,19 @@
 // The Hud's inner menu states, its draw and its teardown, the page-number header and the fighter
 // status page's columns.
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/drawing/graphics_area.h"
+#include "core/files/resource_set.h"
 #include "core/flow/dialog_pages.h"
 #include "core/image_constants.h"
 #include "core/main_loop/display_flags.h"
 #include "core/main_loop/frame_globals.h"
+#include "core/packs/resource_pack.h"
 #include "core/records/play_work.h"
 #include "core/text/string_routines.h"
 #include "platform/crt/crt.h"
@@ -21,6 +24,10 @@
 #include "scenes/hud/hud.h"
 #include "scenes/hud/hud_page_draws.h"
 #include "tests/scenes/hud/hud_fixture.h"
+#include "tests/scenes/support/draw_list_readers.h"
+#include "tests/scenes/support/picture_files.h"
+#include "tests/support/class_table_words.h"
+#include "ui/menus/menu_family.h"
 
 namespace qf::test {
 namespace {
@@ -292,6 +299,56 @@ TEST_F(HudMenuTest, TheSideWidgetsAreDrawnOnlyInGameModeZero) {
     size_t draws = 0;
     for (const Call& c : calls) draws += c.slot == Widget::kSlotDraw ? 1 : 0;
     EXPECT_EQ(draws, mode == 0 ? 2u : 0u);
+  }
+}
+
+// In game mode 0 the top menu opens the two player boxes; each, once open, shows the picture of
+// its slot's character (main pack block 94 for kind 2), a window of the box's size cut from the
+// picture's middle.
+TEST_F(HudMenuTest, ThePlayerBoxesShowTheirSlotsPictureThroughAWindowOfTheirSize) {
+  const std::vector<uint8_t> pack = PicturePack(100, {{94, PictureFile(256, 128)}});
+  const GuestAddr data = Alloc(uint32_t(pack.size()), 4096);
+  std::memcpy(g().host(data), pack.data(), pack.size());
+  const GuestAddr request = Alloc(sizeof(LoadRequest));
+  g().ref<LoadRequest>(request).data = data;
+  auto& resources = g().ref<ResourcePackHandle>(GetResourcePack(g()));
+  resources.mainPack = request;
+  resources.mainPackSize = uint32_t(pack.size());
+  for (uint32_t slot : {1u, 2u}) {
+    PlaceFighter(slot, 2);
+    State().slotEntries[slot] = 2;
+  }
+  // The plain menu's image table as the program lays it out (its opening in slot 16), which the
+  // boxes' table copies.
+  std::map<GuestAddr, GuestAddr> words;
+  constexpr const rex::ClassTable* kMenu[] = {&kMenuWidgetClass};
+  PlantClassTableWords(image(), kMenu, words);
+  BindClasses();
+  Build(0);
+  Hud::Show(g(), hud_);
+  EXPECT_EQ(Enter(5, 3), 1u);
+  for (int frame = 0; frame < 40 && H().playerBoxes[1].menu.widget.state.current != kWidgetActive;
+       ++frame) {
+    Frame();
+  }
+  ClearDrawLayers(g());
+  Hud::Draw(g(), hud_);
+  for (uint32_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const Widget& box = H().playerBoxes[i].menu.widget;
+    ASSERT_EQ(box.state.current, kWidgetActive);
+    const GuestAddr shown = AddrOf(Member(offsetof(Hud, playerBoxes) + i * sizeof(SlotImagePanel)),
+                                   &Widget::panelImage);
+    EXPECT_EQ(BoundTextureWidth(g(), shown), 256);
+    EXPECT_TRUE(IsRegisteredDrawable(g(), shown));
+    const GraphicsObjectQuad& q = box.panelImage;
+    ASSERT_GT(q.base.width, 1);
+    // The middle of the picture, as wide and high as the box is drawn (in whole pixels), less a
+    // texel.
+    EXPECT_FLOAT_EQ(q.uv0.x + q.uv1.x, 1.0f);
+    EXPECT_FLOAT_EQ(q.uv0.y + q.uv1.y, 1.0f);
+    EXPECT_NEAR((q.uv1.x - q.uv0.x) * 256.0f, float(q.base.width - 1), 1.0f);
+    EXPECT_NEAR((q.uv1.y - q.uv0.y) * 128.0f, float(q.base.height - 1), 1.0f);
   }
 }
 

@@ -51,22 +51,17 @@ class ArenaTest : public SlotFighterTest {
 
   explicit ArenaTest(std::initializer_list<uint32_t> watched = {}) : SlotFighterTest(watched) {
     image().U32(addr::kDefaultCallbackTable, CountdownTickAddress);
-    // The quad sprites' image tables and the picture quad's: the class pass below answers them
-    // with the classes' rows.
+    // The quad sprites' image tables, the picture quad's and the background layers' (the fixed
+    // rectangle's and the band strip's, whose slot 6 binds a layer's picture): the class pass
+    // below answers them with the classes' rows.
     std::map<rex::GuestAddr, rex::GuestAddr> quad_words;
     PlantClassTableWords(image(), kQuadSpriteClasses, quad_words, kFirstFixtureClassSlotWord);
-    constexpr const rex::ClassTable* kPictureQuad[] = {&kGraphicsObjectQuadClass};
-    PlantClassTableWords(image(), kPictureQuad, quad_words, kFirstFixtureClassSlotWord);
+    constexpr const rex::ClassTable* kPictures[] = {
+        &kGraphicsObjectQuadClass, &kGraphicsObjectFixedRectClass, &kGraphicsObjectBandStripClass};
+    PlantClassTableWords(image(), kPictures, quad_words, kFirstFixtureClassSlotWord);
     image().U32(MessageWindow::kVTable, NextFakeAddress());
     BindClasses();
     image().F32(kSessionNoticeY, kSkipPromptY);
-    // The background layers' picture binding (slot 6) answers at once: the program's tables of
-    // the fixed rectangle and the band strip place no slot 6, so there is no row of theirs to run.
-    for (GuestAddr table : {GraphicsObjectFixedRect::kVTable, GraphicsObjectBandStrip::kVTable}) {
-      const GuestAddr bind = NextFakeAddress();
-      FakeReturning(bind, 0);
-      image().U32(table + 4 * GraphicsObject::kSlotCreateTexturesFromImageFile, bind);
-    }
     InitDrawLayerLists(g());
     InitDrawPassLists(g());
     InitNamedBufferNames(g());

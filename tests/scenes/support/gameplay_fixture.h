@@ -1,13 +1,14 @@
 // The fixture of the game-play scene tests: the core fixture (the game's function entries) with the
 // default countdown table planted, a game-play scene constructed in a block of junk, a class table
 // whose thirteen slots record their calls (install it with UseRecordingTable), the layer graphics'
-// slot 6 recording the blocks they are bound to, a scene graphics pack that tests fill, and the
-// placed objects' displays recording their binding (kPlaceHit / kPlaceObject, see
+// tables as the program lays them out, a scene graphics pack whose entries hold picture files,
+// and the placed objects' displays recording their binding (kPlaceHit / kPlaceObject, see
 // placed_objects_test.cpp).
 #pragma once
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "core/files/resource_set.h"
@@ -19,6 +20,8 @@
 #include "rex/ppc/guest_ptr.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "tests/core/support/core_fixture.h"
+#include "tests/scenes/support/picture_files.h"
+#include "tests/support/class_table_words.h"
 
 namespace qf::test {
 
@@ -26,21 +29,20 @@ class GamePlaySceneTest : public CoreTest {
  protected:
   // A call that reached the recording class table or one of the fakes.
   struct Recorded {
-    uint32_t slot;  // table slot, or kPlaceHit / kPlaceObject / kBind
+    uint32_t slot;  // table slot, or kPlaceHit / kPlaceObject
     GuestAddr a, b, c;
   };
-  static constexpr uint32_t kPlaceHit = 100, kPlaceObject = 101, kBind = 102;
+  static constexpr uint32_t kPlaceHit = 100, kPlaceObject = 101;
 
   GamePlaySceneTest() {
     image().U32(addr::kDefaultCallbackTable, CountdownTickAddress);
-    // The layers' picture binding (slot 6) records. The program's tables of the fixed rectangle
-    // and the band strip place no slot 6 (their rows are their draws and vertex updates): which
-    // routine the image's tables hold there, no row of the program says, so there is none to run.
-    for (GuestAddr table : {GraphicsObjectFixedRect::kVTable, GraphicsObjectBandStrip::kVTable}) {
-      const GuestAddr bind = NextFakeAddress();
-      Fake(bind, [this](Guest g) { recorded_.push_back({kBind, g.ctx.r3.u32, g.ctx.r4.u32, 0}); });
-      image().U32(table + 4 * GraphicsObject::kSlotCreateTexturesFromImageFile, bind);
-    }
+    // The layers' tables as the program lays them out: slot 6 binds a picture file, slot 9
+    // lays the layer out, slot 0 draws it.
+    std::map<GuestAddr, GuestAddr> words;
+    constexpr const rex::ClassTable* kLayerClasses[] = {&kGraphicsObjectFixedRectClass,
+                                                        &kGraphicsObjectBandStripClass};
+    PlantClassTableWords(image(), kLayerClasses, words, kFirstFixtureClassSlotWord);
+    BindClasses();
   }
 
   // Constructs the scene in a block of junk with room for a derived class's members.
@@ -75,10 +77,16 @@ class GamePlaySceneTest : public CoreTest {
   }
 
   // A scene graphics pack of `entries` directory entries (entry e + 1 for directory index e) in
-  // the resource pack's sixth load slot; entry n's data lies at the pack start + 0x1000 + 0x100·n.
+  // the resource pack's sixth load slot; entry n's data lies at the pack start + 0x1000 + 0x100·n
+  // and is a picture file n texels wide.
   GuestAddr InstallScenePack(uint32_t entries = 8) {
-    const GuestAddr pack = Alloc(0x1000 + 0x100 * (entries + 1));
-    for (uint32_t n = 1; n <= entries; ++n) g().set_u32(pack + 32 * n, EntryOffset(n));
+    static_assert(128 + 4 * 32 <= 0x100, "a picture of up to 32 texels fits its entry");
+    EXPECT_LE(entries, 32u);
+    const GuestAddr pack = Alloc(0x1000 + 0x100 * (entries + 1), 4096);
+    for (uint32_t n = 1; n <= entries; ++n) {
+      g().set_u32(pack + 32 * n, EntryOffset(n));
+      PlacePictureFile(g(), pack + EntryOffset(n), n);
+    }
     const GuestAddr request = Alloc(sizeof(LoadRequest));
     g().ref<LoadRequest>(request).data = pack;
     g().ref<ResourcePackHandle>(GetResourcePack(g())).mainFile = request;

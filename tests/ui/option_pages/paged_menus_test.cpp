@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest_ptr.h"
 #include "scenes/hud/hud.h"
+#include "tests/scenes/support/picture_files.h"
 #include "tests/ui/option_pages/option_pages_fixture.h"
 #include "ui/elements/text_box_list.h"
 #include "ui/option_pages/option_pages_constants.h"
@@ -301,26 +304,29 @@ TEST_F(SubStatePanelTest, ResetOnActivation) {
   }
 }
 
-// A slot image panel with a recording image binding, a main pack whose block n lies at
-// 64 + 16 n, and the fighter of slot 1 of kind 7.
+// A slot image panel whose image binds through the program's own slot 6, a main pack whose blocks
+// 94 to 98 hold picture files (block 94 a picture of kWide x kHigh texels, block n of the others n
+// texels wide, so that the bound texture's width names the block), and the fighter of slot 1 of
+// kind 7.
 class SlotImageTest : public OptionPagesTest {
  protected:
-  static constexpr uint32_t kBlocks = 100;
+  static constexpr uint32_t kBlocks = 100, kWidePicture = 94;
+  static constexpr int32_t kWide = 256, kHigh = 128;
 
   SlotImageTest() {
     panel_ = NewObject(sizeof(SlotImagePanel));
     P().slotIndex = 0;
     P().useLiveFighter = 1;
     W(panel_).panelImageEnabled = 0;
-    GuestAddr table = Alloc(4 * 16);
-    bind_ = NextFakeAddress();
-    Fake(bind_, [this](rex::Guest t) { bound_.push_back(t.ctx.r4.u32); });
-    g().set_u32(table + 4 * GraphicsObject::kSlotCreateTexturesFromImageFile, bind_);
-    W(panel_).panelImage.base.vtable = table;
 
-    uint32_t size = 32 * kBlocks + 16 * kBlocks;
-    pack_ = Alloc(size);
-    for (uint32_t n = 0; n < kBlocks; ++n) g().set_u32(pack_ + 32 * n, 32 * kBlocks + 16 * n);
+    const std::vector<uint8_t> pack = PicturePack(kBlocks, {{94, PictureFile(kWide, kHigh)},
+                                                            {95, PictureFile(95)},
+                                                            {96, PictureFile(96)},
+                                                            {97, PictureFile(97)},
+                                                            {98, PictureFile(98)}});
+    const uint32_t size = uint32_t(pack.size());
+    pack_ = Alloc(size, 4096);
+    std::memcpy(g().host(pack_), pack.data(), size);
     GuestAddr request = Alloc(sizeof(LoadRequest));
     g().ref<LoadRequest>(request).data = pack_;
     auto& h = g().ref<ResourcePackHandle>(GetResourcePack(g()));
@@ -333,46 +339,49 @@ class SlotImageTest : public OptionPagesTest {
     GameStateView(g()).slotEntries[1] = 7;
   }
   SlotImagePanel& P() { return g().ref<SlotImagePanel>(panel_); }
-  GuestAddr Block(uint32_t n) { return pack_ + 32 * kBlocks + 16 * n; }
+  GuestAddr Image() { return AddrOf(panel_, &Widget::panelImage); }
   GuestAddr SavedKind(uint32_t slot) {
     return AddrOf(AddrOf(GetProgressData(g()), &ProgressData::tail), &ProgressTail::slotEntries) +
            slot;
   }
-  std::vector<GuestAddr> Bind() {
-    bound_.clear();
+  // The pack block whose picture the panel image holds; 0 for none.
+  uint32_t BoundBlock() {
+    const int32_t width = BoundTextureWidth(g(), Image());
+    return width == kWide ? kWidePicture : uint32_t(width);
+  }
+  // Binds the slot's picture to an image that holds none, with the image off; answers the block
+  // bound (0: none), and that the image is on when one is.
+  uint32_t Bind() {
+    GraphicsObjectReleaseTextures(g(), Image());
     W(panel_).panelImageEnabled = 0;
     SlotImagePanel::BindKindImage(g(), panel_);
-    if (!bound_.empty()) {
-      EXPECT_EQ(W(panel_).panelImageEnabled, 1);
-    }
-    return bound_;
+    const uint32_t block = BoundBlock();
+    EXPECT_EQ(W(panel_).panelImageEnabled, block != 0 ? 1 : 0) << block;
+    return block;
   }
 
-  GuestAddr panel_ = 0, bind_ = 0, pack_ = 0, fighter_ = 0;
-  std::vector<GuestAddr> bound_;
+  GuestAddr panel_ = 0, pack_ = 0, fighter_ = 0;
 };
 
 TEST_F(SlotImageTest, PictureByKind) {
-  using Blocks = std::vector<GuestAddr>;
   // The live fighter of kind 7 shows kind 2's picture, block 94.
-  EXPECT_EQ(Bind(), Blocks{Block(94)});
+  EXPECT_EQ(Bind(), 94u);
   // The saved kinds, by slot: 0 and 2 -> 94, 1 -> 98, 3 -> 95, 4 -> 96, 5 -> 97, 6 -> 94.
   P().useLiveFighter = 0;
   const uint32_t expected[] = {94, 98, 94, 95, 96, 97, 94};
   for (uint8_t kind = 0; kind < 7; ++kind) {
     g().set_u8(SavedKind(1), kind);
-    EXPECT_EQ(Bind(), Blocks{Block(expected[kind])}) << +kind;
+    EXPECT_EQ(Bind(), expected[kind]) << +kind;
   }
   // A saved -1, an empty live slot, an empty handle: nothing, and the image stays off.
   g().set_u8(SavedKind(1), 0xFF);
-  EXPECT_TRUE(Bind().empty());
-  EXPECT_EQ(W(panel_).panelImageEnabled, 0);
+  EXPECT_EQ(Bind(), 0u);
   P().useLiveFighter = 1;
   GameStateView(g()).slotEntries[1] = -1;
-  EXPECT_TRUE(Bind().empty());
+  EXPECT_EQ(Bind(), 0u);
   GameStateView(g()).slotEntries[1] = 3;
   HandleRelease(g(), GameStateSlotHandle(1), 0);
-  EXPECT_TRUE(Bind().empty());
+  EXPECT_EQ(Bind(), 0u);
 }
 
 TEST_F(SlotImageTest, BoundEachTimeThePanelBecomesActive) {
@@ -380,27 +389,48 @@ TEST_F(SlotImageTest, BoundEachTimeThePanelBecomesActive) {
   W(panel_).vtable = rex::ClassTableAddress(g(), kSlotImagePanelClass);
   ASSERT_NE(W(panel_).vtable, 0u);
   rex::CallVirtual<void>(g(), panel_, Widget::kSlotOnActivated);
-  EXPECT_EQ(bound_, std::vector<GuestAddr>{Block(94)});
+  EXPECT_EQ(BoundBlock(), 94u);
   EXPECT_EQ(W(panel_).panelImageEnabled, 1);
   // The slot's character changed while the panel was closed: the next opening shows the new one.
   g().ref<GameObject>(fighter_).body.kind = 3;
-  bound_.clear();
   rex::CallVirtual<void>(g(), panel_, Widget::kSlotOnActivated);
-  EXPECT_EQ(bound_, std::vector<GuestAddr>{Block(95)});
+  EXPECT_EQ(BoundBlock(), 95u);
+}
+
+// Opened and drawn through the class's table, as the Hud opens and draws its player boxes: a
+// 256 x 128 picture in a 100 x 50 panel shows its middle, inset by half a texel.
+TEST_F(SlotImageTest, ThePanelShowsAWindowOfItsSizeFromTheMiddleOfThePicture) {
+  Widget& w = W(panel_);
+  w.vtable = rex::ClassTableAddress(g(), kSlotImagePanelClass);
+  w.state.current = kWidgetActive;
+  w.visible = 1;
+  w.panelQuad.rectangle.size = {100.0f, 50.0f};
+  w.panelQuad.rectangle.scale = {1.0f, 1.0f};
+  rex::CallVirtual<void>(g(), panel_, Widget::kSlotOnActivated);
+  rex::CallVirtual<void>(g(), panel_, Widget::kSlotDraw);
+  const GraphicsObjectQuad& image = w.panelImage;
+  EXPECT_EQ(image.base.width, 100);
+  EXPECT_EQ(image.base.height, 50);
+  EXPECT_NEAR(image.uv0.x, 0.3066f, 1e-4f);
+  EXPECT_NEAR(image.uv0.y, 0.3086f, 1e-4f);
+  EXPECT_NEAR(image.uv1.x, 0.6934f, 1e-4f);
+  EXPECT_NEAR(image.uv1.y, 0.6914f, 1e-4f);
+  const std::vector<uint32_t> layer = Layer11();
+  EXPECT_NE(std::find(layer.begin(), layer.end(), Image()), layer.end());
+  EXPECT_EQ(std::find(layer.begin(), layer.end(), AddrOf(panel_, &Widget::panelQuad)), layer.end());
 }
 
 TEST_F(SlotImageTest, SlotsPastTheTablesAndNoPack) {
   // Slot index 31 names slot 32, past the 32 slots; an index of -1 wraps to slot 0.
   P().useLiveFighter = 0;
   P().slotIndex = 31;
-  EXPECT_TRUE(Bind().empty());
+  EXPECT_EQ(Bind(), 0u);
   P().slotIndex = 0xFFFFFFFFu;
   g().set_u8(SavedKind(0), 3);
-  EXPECT_EQ(Bind(), std::vector<GuestAddr>{Block(95)});
+  EXPECT_EQ(Bind(), 95u);
   // Without a main pack there is no picture to bind.
   g().ref<ResourcePackHandle>(GetResourcePack(g())).mainPack = 0;
-  EXPECT_TRUE(Bind().empty());
-  EXPECT_EQ(W(panel_).panelImageEnabled, 0);
+  EXPECT_EQ(Bind(), 0u);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/drawing/graphics_area.h"
+#include "core/graphics/graphics_object.h"
 #include "rex/ppc/guest_ptr.h"
+#include "tests/scenes/support/picture_files.h"
 #include "tests/ui/support/widget_fixture.h"
 #include "ui/menus/menu_widget.h"
 
@@ -43,10 +45,11 @@ TEST_F(WidgetDrawingTest, IdleOrInvisibleRegistersNothingClosedRegistersBoth) {
 TEST_F(WidgetDrawingTest, PanelImageShowsAWindowOfThePanelsSize) {
   GuestAddr a = NewWidget();
   Widget& w = W(a);
-  GuestAddr record = Alloc(16);
-  g().set_u32(record + 4, 256);
-  g().set_u32(record + 8, 128);
-  w.panelImage.base.image = record;
+  // A 256 x 128 picture bound through the image's own slot 6, as a slot panel binds its picture.
+  const GuestAddr picture = Alloc(uint32_t(PictureFile(256, 128).size()));
+  PlacePictureFile(g(), picture, 256, 128);
+  rex::CallVirtual<void>(g(), Image(a), GraphicsObject::kSlotCreateTexturesFromImageFile, picture);
+  ASSERT_EQ(BoundTextureWidth(g(), Image(a)), 256);
   w.panelImageEnabled = 1;
   w.state.current = kWidgetActive;
   w.panelQuad.header.colour[3] = 0.5f;
@@ -55,6 +58,7 @@ TEST_F(WidgetDrawingTest, PanelImageShowsAWindowOfThePanelsSize) {
     int32_t pixelsW, pixelsH;
     float left, top, right, bottom;
   };
+  // The window keeps the picture's size while the drawn size follows the panel's.
   const Case cases[] = {
       {100.0f, 50.0f, 1.0f, 100, 50, 78.5f / 256, 39.5f / 128, 177.5f / 256, 88.5f / 128},
       {100.0f, 50.0f, 0.5f, 50, 25, 103.5f / 256, 52.0f / 128, 152.5f / 256, 76.0f / 128},
@@ -78,6 +82,22 @@ TEST_F(WidgetDrawingTest, PanelImageShowsAWindowOfThePanelsSize) {
   std::vector<uint32_t> layer = Layer11();
   EXPECT_NE(std::find(layer.begin(), layer.end(), Image(a)), layer.end());
   EXPECT_EQ(std::find(layer.begin(), layer.end(), Panel(a)), layer.end());
+}
+
+TEST_F(WidgetDrawingTest, APanelImageWithoutAPictureKeepsItsWindow) {
+  GuestAddr a = NewWidget();
+  Widget& w = W(a);
+  w.panelImageEnabled = 1;
+  w.state.current = kWidgetActive;
+  w.panelQuad.rectangle.size = {100.0f, 50.0f};
+  w.panelQuad.rectangle.scale = {1.0f, 1.0f};
+  const Vec2 uv0 = w.panelImage.uv0, uv1 = w.panelImage.uv1;
+  Widget::DrawLayers(g(), a);
+  EXPECT_EQ(w.panelImage.base.width, 100) << "the drawn size is still set";
+  EXPECT_EQ(w.panelImage.uv0.x, uv0.x) << "no picture, no window";
+  EXPECT_EQ(w.panelImage.uv0.y, uv0.y);
+  EXPECT_EQ(w.panelImage.uv1.x, uv1.x);
+  EXPECT_EQ(w.panelImage.uv1.y, uv1.y);
 }
 
 TEST_F(WidgetDrawingTest, MenuDrawRunsItsHooksOnlyWhileActiveWithEntries) {

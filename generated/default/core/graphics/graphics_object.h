@@ -202,8 +202,11 @@ struct GraphicsObjectFixedRect {
 static_assert(offsetof(GraphicsObjectFixedRect, vertex) == 132);
 static_assert(offsetof(GraphicsObjectFixedRect, uv0) == 180);
 static_assert(sizeof(GraphicsObjectFixedRect) == 196);
+// Its slot 6 is the base's, as in the quads.
 inline constexpr rex::SlotRow kGraphicsObjectFixedRectSlots[] = {
     QF_SLOT(GraphicsObject::kSlotDraw, GraphicsObjectFixedRect::Draw),
+    QF_SLOT(GraphicsObject::kSlotCreateTexturesFromImageFile,
+            GraphicsObject::CreateTexturesFromImageFile),
     QF_SLOT_ADDRESS(GraphicsObject::kSlotUpdateVertices,
                     GraphicsObjectFixedRect::UpdateVerticesAddress),
 };
@@ -241,8 +244,11 @@ struct GraphicsObjectBandStrip {
 static_assert(offsetof(GraphicsObjectBandStrip, vertices) == 132);
 static_assert(offsetof(GraphicsObjectBandStrip, rowsFirst) == 148);
 static_assert(sizeof(GraphicsObjectBandStrip) == 160);
+// Its slot 6 is the base's, as in the quads.
 inline constexpr rex::SlotRow kGraphicsObjectBandStripSlots[] = {
     QF_SLOT(GraphicsObject::kSlotDraw, GraphicsObjectBandStrip::Draw),
+    QF_SLOT(GraphicsObject::kSlotCreateTexturesFromImageFile,
+            GraphicsObject::CreateTexturesFromImageFile),
     QF_SLOT_ADDRESS(GraphicsObject::kSlotUpdateVertices,
                     GraphicsObjectBandStrip::UpdateVerticesAddress),
 };

@@ -5,6 +5,7 @@
 #include "core/drawing/draw_lists.h"
 #include "core/graphics/graphics_object.h"
 #include "core/image_constants.h"
+#include "platform/d3d/d3d_device.h"
 #include "rex/ppc/numeric.h"
 #include "ui/menus/menu_widget.h"
 #include "ui/widgets/widget_constants.h"
@@ -23,15 +24,17 @@ void Refresh(Guest g, GuestAddr quad) {
   rex::CallVirtual<void>(g, quad, kQuadSpriteSlotBuildVertices);
 }
 
-// A window of the panel's size cut from the middle of the image, inset by half a texel.
+// A window of the panel's size cut from the middle of the picture, inset by half a texel. The
+// picture's size is that of the texture bound to the image: the drawn size has already replaced
+// what the binding left at +72/+76. An image without a texture (or with one 0 wide or high) draws
+// nothing, and gets no window.
 void CutWindow(Guest g, GraphicsObjectQuad& image, float w, float h) {
+  const GuestAddr texture = image.base.texture.resource;
+  if (!texture) return;
+  const auto& t = g.ref<d3d::TextureRecord>(texture);
+  const float iw = float(int32_t(t.width.get())), ih = float(int32_t(t.height.get()));
+  if (iw == 0.0f || ih == 0.0f) return;
   float half = g.f32(addr::kHalf);
-  float iw = 0.0f, ih = 0.0f;
-  if (GuestAddr record = image.base.image) {
-    const auto& header = g.ref<GraphicsImageHeader>(record);
-    iw = float(int32_t(uint32_t(header.width)));
-    ih = float(int32_t(uint32_t(header.height)));
-  }
   float cx = MulS(iw, half), cy = MulS(ih, half), hw = MulS(w, half), hh = MulS(h, half);
   image.uv0.x = DivS(AddS(SubS(cx, hw), half), iw);
   image.uv0.y = DivS(AddS(SubS(cy, hh), half), ih);
