@@ -76,8 +76,9 @@ uint64_t Bits(float f) {
   return std::bit_cast<uint32_t>(f);
 }
 
-// Whether calls are recorded; a reset of the state leaves it as it is.
+// Whether calls are recorded, and which; a reset of the state leaves it as it is.
 constinit bool g_recording = false;
+constinit bool g_recording_every_call = true;
 
 [[gnu::noinline]] Call* RecordCall(const char* name, std::initializer_list<uint64_t> args) {
   return &S().recorder.Add(name, args);
@@ -86,6 +87,13 @@ constinit bool g_recording = false;
 // its state.
 template <class... Args>
 [[gnu::always_inline]] inline Call* Record(const char* name, Args... args) {
+  if (!g_recording || !g_recording_every_call) [[likely]]
+    return nullptr;
+  return RecordCall(name, {uint64_t(args)...});
+}
+// A draw's call, recorded in either scope.
+template <class... Args>
+[[gnu::always_inline]] inline Call* RecordDraw(const char* name, Args... args) {
   if (!g_recording) [[likely]]
     return nullptr;
   return RecordCall(name, {uint64_t(args)...});
@@ -537,7 +545,7 @@ uint32_t D3DDevice_GetSamplerAddressV(Guest g, GuestAddr device, uint32_t sample
 void D3DDevice_DrawVerticesUP(Guest g, GuestAddr device, uint32_t primitive, uint32_t vertex_count,
                               GuestAddr vertices, uint32_t stride) {
   Call* call =
-      Record("D3DDevice_DrawVerticesUP", device, primitive, vertex_count, vertices, stride);
+      RecordDraw("D3DDevice_DrawVerticesUP", device, primitive, vertex_count, vertices, stride);
   Draw(g, call, device, primitive, vertex_count, vertices, stride);
 }
 
@@ -559,7 +567,7 @@ GuestAddr D3DDevice_BeginVertices(Guest g, GuestAddr device, uint32_t primitive,
 
 void D3DDevice_EndVertices(Guest g, GuestAddr device) {
   State& s = S();
-  Call* call = Record("D3DDevice_EndVertices", device);
+  Call* call = RecordDraw("D3DDevice_EndVertices", device);
   if (!s.pending.open) {
     WarnOnce("EndVertices without a successful BeginVertices; nothing is drawn");
     return;
@@ -654,8 +662,9 @@ void NoteTextureDescribed(GuestAddr texture) {
     S().recorder.AddDescribedTexture(texture);
 }
 
-void StartRecording() {
+void StartRecording(RecordingScope scope) {
   g_recording = true;
+  g_recording_every_call = scope == RecordingScope::kEveryCall;
 }
 void StopRecording() {
   g_recording = false;

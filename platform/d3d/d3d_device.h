@@ -13,6 +13,7 @@
 //
 // Recording API (tests and tools)
 //   d3d::StartRecording();                  // from now on every device call is recorded
+//                                           // (RecordingScope::kDraws: the draws alone)
 //   ... run translated code ...
 //   const d3d::Recorder& rec = d3d::Recording();
 //   rec.calls()        every call in order: {name, frame, args[]}, e.g. name
@@ -518,7 +519,10 @@ class Recorder {
   std::vector<GuestAddr> described_textures_;
 };
 
-void StartRecording();
+// What is recorded: every call and draw, or the draws alone (with their calls, DrawVerticesUP's
+// and EndVertices', and the textures described), which costs a frame far less.
+enum class RecordingScope { kEveryCall, kDraws };
+void StartRecording(RecordingScope scope = RecordingScope::kEveryCall);
 void StopRecording();
 bool IsRecording();
 Recorder& Recording();

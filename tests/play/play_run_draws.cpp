@@ -61,19 +61,38 @@ std::vector<size_t> DrawnFrom(const Sources& sources, Range r) {
 // The digest: FNV-1a's step, a word of eight bytes at a time (the draws are many), each followed by
 // a fold of the high bits into the low.
 constexpr uint64_t kDigestStart = 0xcbf29ce484222325ull, kDigestPrime = 0x100000001b3ull;
+void Mix64(uint64_t& h, uint64_t w) {
+  h = (h ^ w) * kDigestPrime;
+  h ^= h >> 29;
+}
 void Mix(uint64_t& h, const void* data, size_t size) {
   const auto* p = static_cast<const uint8_t*>(data);
   for (; size >= 8; p += 8, size -= 8) {
     uint64_t w;
     std::memcpy(&w, p, sizeof w);
-    h = (h ^ w) * kDigestPrime;
-    h ^= h >> 29;
+    Mix64(h, w);
   }
   for (; size > 0; ++p, --size) h = (h ^ *p) * kDigestPrime;
 }
 void Mix32(uint64_t& h, uint32_t v) {
-  Mix(h, &v, sizeof v);
+  Mix64(h, v);
 }
+// The same step for long runs of bytes (texels, vertices) in four lanes of a word each, which the
+// processor runs side by side; the lanes go into the digest at the end.
+void MixLong(uint64_t& h, const void* data, size_t size) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  uint64_t lanes[4] = {h, h + 1, h + 2, h + 3};
+  for (; size >= sizeof lanes; p += sizeof lanes, size -= sizeof lanes) {
+    for (size_t i = 0; i < 4; ++i) {
+      uint64_t w;
+      std::memcpy(&w, p + 8 * i, sizeof w);
+      Mix64(lanes[i], w);
+    }
+  }
+  for (const uint64_t lane : lanes) Mix64(h, lane);
+  Mix(h, p, size);
+}
+
 // What each word of a vertex holds, by the vertex's size: 'f' a float (its x and y the first two),
 // 'c' a packed colour, 't' two 16-bit texel coordinates (u, then v), 'm' a channel mask. Every
 // vertex the game draws is one of these; the device's vertex space holds the texts' glyph quads.
@@ -104,14 +123,29 @@ char WordOf(const VertexLayout& l, uint32_t w) {
 
 // Each float of `size` bytes of big-endian words that reads -0.0 taken as 0.0, which no picture
 // tells apart; the words of `layout` that are no floats kept as they are.
+// Whether word `w` of `bytes` is a float that reads -0.0.
+bool NegativeZeroAt(const uint8_t* bytes, uint32_t w, const VertexLayout& layout) {
+  const uint8_t* word = bytes + 4 * size_t(w);
+  return word[0] == 0x80 && word[1] == 0 && word[2] == 0 && word[3] == 0 &&
+         WordOf(layout, w) == 'f';
+}
 void FoldNegativeZeros(uint8_t* bytes, size_t size, const VertexLayout& layout = {}) {
   for (uint32_t w = 0; 4 * size_t(w) + 4 <= size; ++w) {
-    uint8_t* word = bytes + 4 * size_t(w);
-    if (word[0] == 0x80 && word[1] == 0 && word[2] == 0 && word[3] == 0 &&
-        WordOf(layout, w) == 'f') {
-      word[0] = 0;
-    }
+    if (NegativeZeroAt(bytes, w, layout)) bytes[4 * size_t(w)] = 0;
   }
+}
+// A draw's vertices with each -0.0 of their floats taken as 0.0: the draw's own where none reads
+// -0.0, else a folded copy in `copy`.
+const uint8_t* FoldedVertices(const d3d::DrawRecord& d, const VertexLayout& layout,
+                              std::vector<uint8_t>& copy) {
+  const uint8_t* bytes = d.vertices.data();
+  for (uint32_t w = 0; 4 * size_t(w) + 4 <= d.vertices.size(); ++w) {
+    if (!NegativeZeroAt(bytes, w, layout)) continue;
+    copy.assign(d.vertices.begin(), d.vertices.end());
+    FoldNegativeZeros(copy.data(), copy.size(), layout);
+    return copy.data();
+  }
+  return bytes;
 }
 
 std::string Hex32(uint64_t h) {
@@ -294,7 +328,7 @@ DrawWatch::DrawWatch(PlayGame& game, std::set<int> listed)
           end != 0 ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
     }
   }
-  d3d::StartRecording();
+  d3d::StartRecording(d3d::RecordingScope::kDraws);
   d3d::Recording().Clear();
   SetGameMainStepObserver([this](std::string_view step) {
     if (step == "DrawDispatch") AtDispatch();
@@ -425,7 +459,7 @@ uint64_t DrawWatch::TexelDigest(GuestAddr texture) {
   to.digest = kDigestStart;
   // Level 0's texels (a texture of no size, or without texels, by its size alone).
   if (to.base != 0 && uint64_t(to.base) + to.size <= (uint64_t{1} << 32)) {
-    Mix(to.digest, g.host(to.base), to.size);
+    MixLong(to.digest, g.host(to.base), to.size);
   }
   return to.digest;
 }
@@ -480,9 +514,8 @@ uint64_t DrawWatch::DigestDraw(int frame, const d3d::DrawRecord& d, int group, i
   Guest g = game_.g();
   Mix32(call, d.stride);
   const VertexLayout layout = LayoutOf(d);
-  vertices_.assign(d.vertices.begin(), d.vertices.end());
-  FoldNegativeZeros(vertices_.data(), vertices_.size(), layout);
-  Mix(call, vertices_.data(), vertices_.size());
+  const uint8_t* vertices = FoldedVertices(d, layout, vertices_);
+  MixLong(call, vertices, d.vertices.size());
   const uint32_t set = d.samplers_set | carried_.samplers;
   d3d::ConstantsWritten written = d.constants_written;
   for (size_t w = 0; w < written.size(); ++w) written[w] |= carried_.constants[w];
@@ -553,40 +586,39 @@ uint64_t DrawWatch::DigestDraw(int frame, const d3d::DrawRecord& d, int group, i
   if (!listing_) return call;
   // The first four vertices: x and y, and the texture coordinates or the colour; a digest of the
   // others.
-  std::string vertices;
+  std::string listed;
   constexpr uint32_t kListedVertices = 4;
   for (uint32_t v = 0; v < std::min(d.vertex_count, kListedVertices) && d.stride >= 8 &&
                        (v + 1) * d.stride <= d.vertices.size();
        ++v) {
-    vertices += " (" + Number(d.X(v)) + ", " + Number(d.Y(v));
+    listed += " (" + Number(d.X(v)) + ", " + Number(d.Y(v));
     const uint32_t third = d.stride >= 12 ? d.Word(v, 8) : 0;
     switch (d.stride >= 12 ? WordOf(layout, 2) : 0) {
       case 'f':
-        if (d.stride >= 16)
-          vertices += "; " + Number(d.Float(v, 8)) + ", " + Number(d.Float(v, 12));
+        if (d.stride >= 16) listed += "; " + Number(d.Float(v, 8)) + ", " + Number(d.Float(v, 12));
         break;
       case 't':
-        vertices += "; " + std::to_string(third >> 16) + ", " + std::to_string(third & 0xffff);
+        listed += "; " + std::to_string(third >> 16) + ", " + std::to_string(third & 0xffff);
         break;
       case 'c': {
         char colour[24];
         std::snprintf(colour, sizeof colour, "; colour %08x", third);
-        vertices += colour;
+        listed += colour;
         break;
       }
     }
-    vertices += ")";
+    listed += ")";
   }
-  if (d.vertex_count > kListedVertices && vertices_.size() > kListedVertices * d.stride) {
+  if (d.vertex_count > kListedVertices && d.vertices.size() > kListedVertices * d.stride) {
     uint64_t rest = kDigestStart;
-    Mix(rest, vertices_.data() + kListedVertices * d.stride,
-        vertices_.size() - kListedVertices * d.stride);
-    vertices += " and " + std::to_string(d.vertex_count - kListedVertices) + " more " + Hex32(rest);
+    MixLong(rest, vertices + kListedVertices * d.stride,
+            d.vertices.size() - kListedVertices * d.stride);
+    listed += " and " + std::to_string(d.vertex_count - kListedVertices) + " more " + Hex32(rest);
   }
   listing_->push_back(
       name + ": primitive " + std::to_string(d.primitive) + ", " + std::to_string(d.vertex_count) +
-      " vertices" + vertices + "; textures" + (textures.empty() ? " none" : textures) +
-      "; shaders" + shaders + ";" + (constants.empty() ? " no constants" : constants) + ";" +
+      " vertices" + listed + "; textures" + (textures.empty() ? " none" : textures) + "; shaders" +
+      shaders + ";" + (constants.empty() ? " no constants" : constants) + ";" +
       (kept.empty() ? "" : " kept from another list:" + kept) + " digest " + Hex32(call));
   return call;
 }

@@ -238,7 +238,7 @@ class DrawWatch {
   std::array<uint32_t, kElsewhereGroup + 1> placeInFrame_{};
   std::set<int> listed_;
   std::vector<std::string>* listing_ = nullptr;
-  // The vertices of the call being digested, each -0.0 of their floats taken as 0.0.
+  // A copy of the vertices of the call being digested, each -0.0 of their floats taken as 0.0.
   std::vector<uint8_t> vertices_;
   static inline DrawWatch* current_ = nullptr;
 };

@@ -153,6 +153,27 @@ TEST_F(D3DDevice, RecordingIsSwitchedApartFromTheStateAndKeepsEveryArgument) {
               ElementsAre(d, 2u, 0x1000u, 7u, 0xFF102030u, std::bit_cast<uint32_t>(0.5f), 9u, 1u));
 }
 
+// Recording the draws alone keeps the draws, their calls and the textures described, and no other
+// call.
+TEST_F(D3DDevice, RecordingTheDrawsAloneKeepsTheDrawsAndTheTexturesDescribed) {
+  GuestAddr d = device();
+  GuestAddr v = Alloc(3 * 8);
+  d3d::StartRecording(d3d::RecordingScope::kDraws);
+  GuestAddr tex = d3d::D3DDevice_CreateTexture(g(), 16, 16, 1, 0, d3d::kFormatArgb8);
+  d3d::D3DDevice_SetTexture(g(), d, 0, tex, d3d::SamplerPendingBit(0));
+  d3d::D3DDevice_DrawVerticesUP(g(), d, d3d::kPrimRectList, 3, v, 8);
+  d3d::D3DDevice_BeginVertices(g(), d, d3d::kPrimQuadList, 4, 16);
+  d3d::D3DDevice_EndVertices(g(), d);
+  EXPECT_THAT(rec().Names(), ElementsAre("D3DDevice_DrawVerticesUP", "D3DDevice_EndVertices"));
+  ASSERT_EQ(rec().draws().size(), 2u);
+  EXPECT_EQ(rec().draws()[0].samplers[0].texture, tex);
+  EXPECT_EQ(rec().draws()[1].call, 1u);
+  EXPECT_THAT(rec().described_textures(), ElementsAre(tex, tex));
+  d3d::StartRecording();
+  d3d::D3DDevice_SetTexture(g(), d, 0, 0, d3d::SamplerPendingBit(0));
+  EXPECT_EQ(rec().Count("D3DDevice_SetTexture"), 1u);
+}
+
 TEST_F(D3DDevice, VertexSpaceIsDrawnAtEndAndCanRunOut) {
   GuestAddr d = device();
   GuestAddr space = d3d::D3DDevice_BeginVertices(g(), d, d3d::kPrimQuadList, 8, 16);
