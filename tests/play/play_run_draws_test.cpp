@@ -408,24 +408,25 @@ TEST(PlayRunDraws, AListedCallShowsItsTextureCoordinatesAndTheVerticesPastTheFou
 TEST(PlayRunDraws, AStretchWhoseDrawsMovedNamesTheFrameAndTheCallThatChanged) {
   using Place = DrawStretch::Place;
   constexpr uint64_t kNone = DrawStretch::kNoCall;
-  // Frames 61 to 63: the first pass draws one call a frame, then layer 8 two (three in frame
-  // 62), then layer 13 one.
+  // Frames 61 to 64: the first pass draws one call a frame, then layer 8 two (three in frame
+  // 62; its first changes every frame), then layer 13 one.
   Draws run;
   DrawStretch& s = run.stretches.emplace_back();
   s.firstFrame = 61;
-  s.lastFrame = 63;
-  s.groups = {{kFirstPassGroup, {3, 0x77, 0x77, {Place{.first = 0x77, .all = 0x77}}}},
+  s.lastFrame = 64;
+  s.groups = {{kFirstPassGroup, {4, 0x77, 0x77, {Place{.first = 0x77, .all = 0x77}}}},
               {8,
-               {7,
+               {9,
                 0x1234,
                 0x50,
-                {Place{.first = 0x1, .all = 0x1}, Place{.first = 0x2, .all = 0x2},
+                {Place{.first = 0x1, .all = 0x1, .changedAt = 1, .changedTo = 0x7},
+                 Place{.first = 0x2, .all = 0x2},
                  Place{.first = kNone, .all = 0x8, .changedAt = 1, .changedTo = 0x8}}}},
-              {13, {3, 0x99, 0x60, {Place{.first = 0x3, .all = 0x3}}}}};
-  s.frames = {0x10, 0x11, 0x12};
+              {13, {4, 0x99, 0x60, {Place{.first = 0x3, .all = 0x3}}}}};
+  s.frames = {0x10, 0x11, 0x12, 0x13};
   std::vector<std::string>& lines = run.listings[61];
   int calls8 = 0, calls13 = 0;
-  for (int frame = 61; frame <= 63; ++frame) {
+  for (int frame = 61; frame <= 64; ++frame) {
     const std::string f = "frame " + std::to_string(frame);
     lines.push_back(f + ", first pass, call " + std::to_string(frame - 60) + ": digest 77");
     for (int k = 0; k < (frame == 62 ? 3 : 2); ++k) {
@@ -448,15 +449,15 @@ TEST(PlayRunDraws, AStretchWhoseDrawsMovedNamesTheFrameAndTheCallThatChanged) {
   moved.groups[8].places[1] = {.first = 0x9, .all = 0x9};
   moved.groups[13].digest = 0x98;
   moved.groups[14] = {3, 0x5, 0x5, {Place{.first = 0x5, .all = 0x5}}};
-  moved.frames = {0x20, 0x21, 0x22};
+  moved.frames = {0x20, 0x21, 0x22, 0x23};
   EXPECT_EQ(MovedDrawStretches(recordOf(moved), {{s.Name(), s.Figure()}}), std::set<int>{61});
   const TempDir folder;
-  const std::string listing = (folder / "Row.frames-61-63.txt").string();
+  const std::string listing = (folder / "Row.frames-61-64.txt").string();
   EXPECT_THAT(MovedDrawReports("Row", recordOf(moved), run, folder.path()),
               testing::ElementsAre(
-                  "Row: the draws of frames 61-63 differ from the record in layer 8 (the record "
-                  "holds 7 calls 00001111, the run shows 7 calls 00001234); layer 13 (the record "
-                  "holds 3 calls 00000098, the run shows 3 calls 00000099), the same calls in "
+                  "Row: the draws of frames 61-64 differ from the record in layer 8 (the record "
+                  "holds 9 calls 00001111, the run shows 9 calls 00001234); layer 13 (the record "
+                  "holds 4 calls 00000098, the run shows 4 calls 00000099), the same calls in "
                   "another order; layer 14 (the record holds 3 calls 00000005, the run shows "
                   "none); the first call whose own line differs: frame 61, layer 8, call 2: "
                   "digest 8 (call 2 of layer 8 in its frame) (scripts/play-draws.sh Row 61 "
@@ -479,20 +480,20 @@ TEST(PlayRunDraws, AStretchWhoseDrawsMovedNamesTheFrameAndTheCallThatChanged) {
        },
        "; the first call whose own line differs: frame 63, layer 13, call 3: digest 13 (call 1 "
        "of layer 13 in its frame)"},
-      {"before it in its frame, a place the record tells only that it differs somewhen after its "
+      {"before it in its frame, a place that changes every frame, which differs only after its "
        "first change",
        [](DrawStretch& r) {
          r.groups[13].places[0] = {.first = 0x3, .all = 0x4, .changedAt = 2, .changedTo = 0x5};
-         r.groups[8].places[0] = {.first = 0x1, .all = 0x6, .changedAt = 1, .changedTo = 0x7};
+         r.groups[8].places[0].all = 0x6;
          r.frames[2] = 0x40;
        },
        "; the first call whose own line differs: frame 63, layer 13, call 3: "},
-      {"only such a place",
+      {"only such a place, which the frames' digits tell differs in the stretch's last frame",
        [](DrawStretch& r) {
-         r.groups[8].places[0] = {.first = 0x1, .all = 0x6, .changedAt = 1, .changedTo = 0x7};
-         r.frames[2] = 0x40;
+         r.groups[8].places[0].all = 0x6;
+         r.frames[3] = 0x40;
        },
-       "; the first call of frame 63 in a place whose calls differ: frame 63, layer 8, call 6: "
+       "; the first call of frame 64 in a place whose calls differ: frame 64, layer 8, call 8: "
        "digest 8 (call 1 of layer 8 in its frame)"},
       {"a call the run draws where the record's tree drew none (the number of calls changes)",
        [](DrawStretch& r) {
@@ -520,7 +521,7 @@ TEST(PlayRunDraws, AStretchWhoseDrawsMovedNamesTheFrameAndTheCallThatChanged) {
 
   // With the listing of the tree that wrote the record, the first call that differs from it.
   const TempDir record_tree;
-  record_tree.Write("Row.frames-61-63.txt",
+  record_tree.Write("Row.frames-61-64.txt",
                     lines[0] + "\n" + lines[1] + "\n" + "frame 61, layer 8, call 2: digest 9\n");
   EXPECT_THAT(MovedDrawReports("Row", recordOf(moved), run, folder.path(), record_tree.path()),
               testing::ElementsAre(testing::HasSubstr(
