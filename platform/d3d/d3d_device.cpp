@@ -37,6 +37,7 @@ struct State {
   GuestAddr device = 0;
   std::array<uint32_t, kRenderStateCount> rs{};
   std::array<GuestAddr, kSamplerCount> textures{};
+  uint32_t samplers_set = 0;  // since the last draw, a bit a sampler
   std::array<GuestAddr, 4> targets{};
   GuestAddr depth = 0, declaration = 0, vertex_shader = 0, pixel_shader = 0;
   std::array<GuestAddr, 16> streams{};
@@ -75,8 +76,9 @@ uint64_t Bits(float f) {
   return std::bit_cast<uint32_t>(f);
 }
 
-// Whether calls are recorded; a reset of the state leaves it as it is.
+// Whether calls are recorded, and which; a reset of the state leaves it as it is.
 constinit bool g_recording = false;
+constinit bool g_recording_every_call = true;
 
 [[gnu::noinline]] Call* RecordCall(const char* name, std::initializer_list<uint64_t> args) {
   return &S().recorder.Add(name, args);
@@ -85,6 +87,13 @@ constinit bool g_recording = false;
 // its state.
 template <class... Args>
 [[gnu::always_inline]] inline Call* Record(const char* name, Args... args) {
+  if (!g_recording || !g_recording_every_call) [[likely]]
+    return nullptr;
+  return RecordCall(name, {uint64_t(args)...});
+}
+// A draw's call, recorded in either scope.
+template <class... Args>
+[[gnu::always_inline]] inline Call* RecordDraw(const char* name, Args... args) {
   if (!g_recording) [[likely]]
     return nullptr;
   return RecordCall(name, {uint64_t(args)...});
@@ -152,6 +161,7 @@ void Draw(Guest g, Call* call, GuestAddr device, uint32_t primitive, uint32_t co
                        ReadFetchField(g, device, i, kFetchAddressV),
                        s.textures[i]};
     }
+    r.samplers_set = s.samplers_set;
     r.render_target = s.targets[0];
     r.depth_stencil = s.depth;
     r.vertex_declaration = s.declaration;
@@ -159,12 +169,15 @@ void Draw(Guest g, Call* call, GuestAddr device, uint32_t primitive, uint32_t co
     r.pixel_shader = s.pixel_shader;
     r.constant_pending[0] = d.constant_pending[0];
     r.constant_pending[1] = d.constant_pending[1];
+    r.constants_written = g_constants_written;
     r.fetch_pending = d.fetch_pending;
     r.constants.assign(&d.float_constants[0][0],
                        &d.float_constants[0][0] + sizeof(d.float_constants));
   }
   d.constant_pending[0] = 0;
   d.constant_pending[1] = 0;
+  g_constants_written.fill(0);
+  s.samplers_set = 0;
   d.fetch_pending = 0;
 }
 
@@ -176,6 +189,7 @@ void WriteFloatConstant(Guest g, GuestAddr device, uint32_t reg, const std::arra
   if (!device || reg >= kFloatConstantCount) return;
   for (int i = 0; i < 4; ++i) g.set_f32(device + kDeviceFloatConstants + 16 * reg + 4 * i, v[i]);
   SetPendingBits(DeviceView(g, device).constant_pending[reg / 256], ConstantPendingBit(reg));
+  g_constants_written[reg / 64] |= uint64_t{1} << (reg % 64);
 }
 
 // --- Creation ------------------------------------------------------------------------------
@@ -196,12 +210,14 @@ int32_t Direct3D_CreateDevice(Guest g, uint32_t adapter, uint32_t device_type, G
   // One device per process: a new one starts from a clean slate.
   s.rs = {};
   s.textures.fill(0);
+  s.samplers_set = 0;
   s.targets.fill(0);
   s.streams.fill(0);
   s.depth = s.declaration = s.vertex_shader = s.pixel_shader = 0;
   s.pending = {};
   s.vertex_space = 0;
   s.vertex_space_size = 0;
+  g_constants_written.fill(0);
   SetDefaults(s);
 
   uint32_t width = 1280, height = 720, colour_format = kFormatArgb8, depth_format = 0;
@@ -260,11 +276,16 @@ void XGetVideoMode(Guest g, GuestAddr mode) {
   Record("XGetVideoMode", mode);
 }
 
+// A made texture's texels start cleared. Their memory comes from the heap as its last user left
+// it, and every caller writes the texels before it reads them (the texture-file loader copies its
+// file over them; the screen composition and the sprites' blur resolve into theirs, which the
+// stand-in's resolve leaves as they are): cleared, a texture nothing has written holds nothing of
+// another's.
 GuestAddr D3DDevice_CreateTexture(Guest g, uint32_t width, uint32_t height, uint32_t levels,
                                   uint32_t usage, uint32_t format) {
   GuestAddr texture = 0;
   uint32_t size = TextureLevelSize(format, width, height);
-  GuestAddr data = size ? Heap().Alloc(size, 4096) : 0;
+  GuestAddr data = size ? AllocZeroed(g, size, 4096) : 0;
   if (data || !size) {
     texture = NewOwned(g, ResourceType::kTexture, sizeof(TextureRecord), data);
     if (texture) {
@@ -425,7 +446,10 @@ void D3DDevice_Resolve(Guest g, GuestAddr device, uint32_t flags, GuestAddr sour
 
 void D3DDevice_SetTexture(Guest g, GuestAddr device, uint32_t sampler, GuestAddr texture,
                           uint64_t pending_bit) {
-  if (sampler < kSamplerCount) S().textures[sampler] = texture;
+  if (sampler < kSamplerCount) {
+    S().textures[sampler] = texture;
+    S().samplers_set |= 1u << sampler;
+  }
   if (device) SetPendingBits(DeviceView(g, device).fetch_pending, pending_bit);
   Record("D3DDevice_SetTexture", device, sampler, texture, pending_bit);
 }
@@ -521,7 +545,7 @@ uint32_t D3DDevice_GetSamplerAddressV(Guest g, GuestAddr device, uint32_t sample
 void D3DDevice_DrawVerticesUP(Guest g, GuestAddr device, uint32_t primitive, uint32_t vertex_count,
                               GuestAddr vertices, uint32_t stride) {
   Call* call =
-      Record("D3DDevice_DrawVerticesUP", device, primitive, vertex_count, vertices, stride);
+      RecordDraw("D3DDevice_DrawVerticesUP", device, primitive, vertex_count, vertices, stride);
   Draw(g, call, device, primitive, vertex_count, vertices, stride);
 }
 
@@ -543,7 +567,7 @@ GuestAddr D3DDevice_BeginVertices(Guest g, GuestAddr device, uint32_t primitive,
 
 void D3DDevice_EndVertices(Guest g, GuestAddr device) {
   State& s = S();
-  Call* call = Record("D3DDevice_EndVertices", device);
+  Call* call = RecordDraw("D3DDevice_EndVertices", device);
   if (!s.pending.open) {
     WarnOnce("EndVertices without a successful BeginVertices; nothing is drawn");
     return;
@@ -638,8 +662,9 @@ void NoteTextureDescribed(GuestAddr texture) {
     S().recorder.AddDescribedTexture(texture);
 }
 
-void StartRecording() {
+void StartRecording(RecordingScope scope) {
   g_recording = true;
+  g_recording_every_call = scope == RecordingScope::kEveryCall;
 }
 void StopRecording() {
   g_recording = false;
@@ -653,6 +678,7 @@ Recorder& Recording() {
 
 void Reset() {
   S() = State{};
+  g_constants_written.fill(0);
   g_warned.Clear();
   SetDefaults(S());
 }

@@ -13,6 +13,7 @@
 //
 // Recording API (tests and tools)
 //   d3d::StartRecording();                  // from now on every device call is recorded
+//                                           // (RecordingScope::kDraws: the draws alone)
 //   ... run translated code ...
 //   const d3d::Recorder& rec = d3d::Recording();
 //   rec.calls()        every call in order: {name, frame, args[]}, e.g. name
@@ -23,9 +24,11 @@
 //   rec.draws()        one DrawRecord per DrawVerticesUP / EndVertices: primitive, vertex count,
 //                      stride, the vertex bytes as drawn (X(v), Y(v), Float(v, off), Word(v, off)),
 //                      and a snapshot of the state the draw used: render states (State(rs)),
-//                      samplers 0..15 (filters, address modes, texture), colour target 0,
+//                      samplers 0..15 (filters, address modes, texture, and which were set
+//                      since the draw before), colour target 0,
 //                      depth-stencil surface, declaration, shaders, the 512 float constants
-//                      (Constant(reg)) and the pending masks as the draw found them
+//                      (Constant(reg)), the pending masks as the draw found them and the
+//                      registers written since the draw before (constants_written, a bit each)
 //   rec.described_textures()  the textures described since the last Clear (made, loaded, or
 //                      given a size, a format or their texels' address anew), in order: what a
 //                      reader learnt of a texture's texels holds until then
@@ -303,6 +306,12 @@ inline uint32_t ReadFetchField(Guest g, GuestAddr device, uint32_t sampler, Fetc
   uint32_t w = DeviceView(g, device).fetch[sampler].word[field.word];
   return (w >> field.shift) & ((1u << field.width) - 1);
 }
+// The float-constant registers written since the last draw, a bit each (bit r % 64 of word
+// r / 64): the pending masks mark a block of four registers for any one written, and a draw's
+// record says which it wrote. Host-side, like the rest of the device's state; the draw clears it.
+using ConstantsWritten = std::array<uint64_t, kFloatConstantCount / 64>;
+inline constinit ConstantsWritten g_constants_written{};
+
 // Copies four floats (guest memory, 16 bytes, not crossing 0xE0000000) into float-constant
 // register `reg` and marks it pending in its bank.
 inline void WriteFloatConstant(Guest g, GuestAddr device, uint32_t reg, GuestAddr vec4) {
@@ -310,6 +319,7 @@ inline void WriteFloatConstant(Guest g, GuestAddr device, uint32_t reg, GuestAdd
   auto& d = DeviceView(g, device);
   std::memmove(d.float_constants[reg], g.host(vec4), 16);
   SetPendingBits(d.constant_pending[reg / 256], ConstantPendingBit(reg));
+  g_constants_written[reg / 64] |= uint64_t{1} << (reg % 64);
 }
 // The same with host values.
 void WriteFloatConstant(Guest g, GuestAddr device, uint32_t reg, const std::array<float, 4>& v);
@@ -470,8 +480,13 @@ struct DrawRecord {
   std::vector<uint8_t> vertices;  // guest bytes as drawn (big-endian)
   std::array<uint32_t, kRenderStateCount> states;
   std::array<SamplerSnapshot, kSamplerCount> samplers;
+  // The samplers whose texture was set since the draw before (bit i: sampler i), the same texture
+  // again among them.
+  uint32_t samplers_set;
   GuestAddr render_target, depth_stencil, vertex_declaration, vertex_shader, pixel_shader;
   uint64_t constant_pending[2];  // as the draw found them (it then clears them)
+  // The registers written since the draw before, one by one (g_constants_written).
+  ConstantsWritten constants_written;
   uint64_t fetch_pending;
   std::vector<uint8_t> constants;  // the 512 registers, guest bytes
 
@@ -504,7 +519,10 @@ class Recorder {
   std::vector<GuestAddr> described_textures_;
 };
 
-void StartRecording();
+// What is recorded: every call and draw, or the draws alone (with their calls, DrawVerticesUP's
+// and EndVertices', and the textures described), which costs a frame far less.
+enum class RecordingScope { kEveryCall, kDraws };
+void StartRecording(RecordingScope scope = RecordingScope::kEveryCall);
 void StopRecording();
 bool IsRecording();
 Recorder& Recording();

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <string_view>
 #include <utility>
@@ -59,41 +61,124 @@ std::vector<size_t> DrawnFrom(const Sources& sources, Range r) {
 // The digest: FNV-1a's step, a word of eight bytes at a time (the draws are many), each followed by
 // a fold of the high bits into the low.
 constexpr uint64_t kDigestStart = 0xcbf29ce484222325ull, kDigestPrime = 0x100000001b3ull;
+void Mix64(uint64_t& h, uint64_t w) {
+  h = (h ^ w) * kDigestPrime;
+  h ^= h >> 29;
+}
 void Mix(uint64_t& h, const void* data, size_t size) {
   const auto* p = static_cast<const uint8_t*>(data);
   for (; size >= 8; p += 8, size -= 8) {
     uint64_t w;
     std::memcpy(&w, p, sizeof w);
-    h = (h ^ w) * kDigestPrime;
-    h ^= h >> 29;
+    Mix64(h, w);
   }
   for (; size > 0; ++p, --size) h = (h ^ *p) * kDigestPrime;
 }
 void Mix32(uint64_t& h, uint32_t v) {
-  Mix(h, &v, sizeof v);
+  Mix64(h, v);
 }
-// Four float constants (sixteen big-endian words), each -0.0 taken as 0.0: no picture tells them
-// apart.
-void MixConstants(uint64_t& h, const uint8_t* words) {
-  uint8_t copy[64];
-  std::memcpy(copy, words, sizeof copy);
-  for (size_t w = 0; w < sizeof copy; w += 4) {
-    if (copy[w] == 0x80 && copy[w + 1] == 0 && copy[w + 2] == 0 && copy[w + 3] == 0) copy[w] = 0;
+// The same step for long runs of bytes (texels, vertices) in four lanes of a word each, which the
+// processor runs side by side; the lanes go into the digest at the end.
+void MixLong(uint64_t& h, const void* data, size_t size) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  uint64_t lanes[4] = {h, h + 1, h + 2, h + 3};
+  for (; size >= sizeof lanes; p += sizeof lanes, size -= sizeof lanes) {
+    for (size_t i = 0; i < 4; ++i) {
+      uint64_t w;
+      std::memcpy(&w, p + 8 * i, sizeof w);
+      Mix64(lanes[i], w);
+    }
   }
-  Mix(h, copy, sizeof copy);
+  for (const uint64_t lane : lanes) Mix64(h, lane);
+  Mix(h, p, size);
 }
+
+// What each word of a vertex holds, by the vertex's size: 'f' a float (its x and y the first two),
+// 'c' a packed colour, 't' two 16-bit texel coordinates (u, then v), 'm' a channel mask. Every
+// vertex the game draws is one of these; the device's vertex space holds the texts' glyph quads.
+struct VertexLayout {
+  uint32_t stride;
+  std::string_view words;
+};
+constexpr VertexLayout kVertexLayouts[] = {
+    // x, y and a colour: the quads, the trails' points, the collision boxes' view.
+    {12, "ffc"},
+    // x, y, u, v: the sprites, the display objects, the panels' pips, the composition's passes.
+    {16, "ffff"},
+};
+constexpr VertexLayout kGlyphQuads{16, "fftm"};
+VertexLayout LayoutOf(const d3d::DrawRecord& d) {
+  if (std::string_view(d3d::Recording().calls()[d.call].name) == "D3DDevice_EndVertices") {
+    return kGlyphQuads;
+  }
+  for (const VertexLayout& l : kVertexLayouts) {
+    if (l.stride == d.stride) return l;
+  }
+  return {d.stride, {}};
+}
+// What word `w` of a vertex holds.
+char WordOf(const VertexLayout& l, uint32_t w) {
+  return !l.words.empty() && l.words.size() * 4 == l.stride ? l.words[w % l.words.size()] : 'f';
+}
+
+// Each float of `size` bytes of big-endian words that reads -0.0 taken as 0.0, which no picture
+// tells apart; the words of `layout` that are no floats kept as they are.
+// Whether word `w` of `bytes` is a float that reads -0.0.
+bool NegativeZeroAt(const uint8_t* bytes, uint32_t w, const VertexLayout& layout) {
+  const uint8_t* word = bytes + 4 * size_t(w);
+  return word[0] == 0x80 && word[1] == 0 && word[2] == 0 && word[3] == 0 &&
+         WordOf(layout, w) == 'f';
+}
+void FoldNegativeZeros(uint8_t* bytes, size_t size, const VertexLayout& layout = {}) {
+  for (uint32_t w = 0; 4 * size_t(w) + 4 <= size; ++w) {
+    if (NegativeZeroAt(bytes, w, layout)) bytes[4 * size_t(w)] = 0;
+  }
+}
+// A draw's vertices with each -0.0 of their floats taken as 0.0: the draw's own where none reads
+// -0.0, else a folded copy in `copy`.
+const uint8_t* FoldedVertices(const d3d::DrawRecord& d, const VertexLayout& layout,
+                              std::vector<uint8_t>& copy) {
+  const uint8_t* bytes = d.vertices.data();
+  for (uint32_t w = 0; 4 * size_t(w) + 4 <= d.vertices.size(); ++w) {
+    if (!NegativeZeroAt(bytes, w, layout)) continue;
+    copy.assign(d.vertices.begin(), d.vertices.end());
+    FoldNegativeZeros(copy.data(), copy.size(), layout);
+    return copy.data();
+  }
+  return bytes;
+}
+
 std::string Hex32(uint64_t h) {
   char text[9];
   std::snprintf(text, sizeof text, "%08x", uint32_t(h ^ (h >> 32)));
   return text;
 }
-// A place's digests: its first call's in two hexadecimal digits, all its calls' in three.
-std::string PlaceDigits(uint64_t first, uint64_t all) {
-  const auto fold = [](uint64_t h) { return uint32_t(h ^ (h >> 21) ^ (h >> 42)); };
-  char text[6];
-  std::snprintf(text, sizeof text, "%02x%03x", fold(first) & 0xff, fold(all) & 0xfff);
+// A call's digest in two hexadecimal digits ("--" for no call), and a place's calls' in three.
+uint32_t Fold(uint64_t h) {
+  return uint32_t(h ^ (h >> 21) ^ (h >> 42));
+}
+std::string CallDigits(uint64_t call) {
+  if (call == DrawStretch::kNoCall) return "--";
+  char text[3];
+  std::snprintf(text, sizeof text, "%02x", Fold(call) & 0xff);
   return text;
 }
+std::string AllDigits(uint64_t all) {
+  char text[4];
+  std::snprintf(text, sizeof text, "%03x", Fold(all) & 0xfff);
+  return text;
+}
+// A place's call in the frame `offset` frames into its stretch (kNoCall: the list drew fewer).
+void See(DrawStretch::Place& p, int offset, uint64_t call) {
+  if (offset == 0) {
+    p.first = call;
+  } else if (p.changedAt == 0 && call != p.last) {
+    p.changedAt = offset;
+    p.changedTo = call;
+  }
+  p.last = call;
+}
+
 std::string Number(float f) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", double(f));
@@ -147,25 +232,34 @@ std::string DrawStretch::Figure() const {
     if (!out.empty()) out += "; ";
     out += DrawGroupName(group) + " " + std::to_string(g.calls) + " calls " + Hex32(g.digest) +
            ", any order " + Hex32(g.anyOrder) + ", by place";
-    for (size_t p = 0; p < g.places.size(); ++p) {
-      out += " " + PlaceDigits(g.firstInPlace[p], g.places[p]);
+    for (const Place& p : g.places) {
+      out += " " + CallDigits(p.first) + AllDigits(p.all);
+      if (p.changedAt != 0) out += "+" + std::to_string(p.changedAt) + CallDigits(p.changedTo);
     }
   }
-  return out.empty() ? "none" : out;
+  if (out.empty()) return "none";
+  out += "; by frame ";
+  for (uint64_t f : frames) out += CallDigits(f);
+  return out;
 }
 
-std::map<std::string, HeldDrawGroup> HeldDrawGroups(std::string_view figure) {
-  std::map<std::string, HeldDrawGroup> out;
-  constexpr std::string_view kAnyOrder = ", any order ", kByPlace = ", by place";
+HeldDrawStretch ReadDrawFigure(std::string_view figure) {
+  HeldDrawStretch out;
+  constexpr std::string_view kAnyOrder = ", any order ", kByPlace = ", by place",
+                             kByFrame = "by frame ";
   while (!figure.empty() && figure != "none") {
     const size_t end = figure.find("; ");
     std::string_view part = figure.substr(0, end);
     figure = end == std::string_view::npos ? std::string_view() : figure.substr(end + 2);
+    if (part.starts_with(kByFrame)) {
+      out.frames = std::string(part.substr(kByFrame.size()));
+      continue;
+    }
     // The list's name ends before its count, the word before " calls ".
     const size_t calls = part.find(" calls ");
     const size_t name_end = calls == std::string_view::npos ? calls : part.rfind(' ', calls - 1);
     if (name_end == std::string_view::npos) continue;
-    HeldDrawGroup& g = out[std::string(part.substr(0, name_end))];
+    HeldDrawGroup& g = out.groups[std::string(part.substr(0, name_end))];
     part = part.substr(name_end + 1);
     const size_t any = part.find(kAnyOrder), by = part.find(kByPlace);
     g.calls = std::string(part.substr(0, std::min(any, by)));
@@ -176,8 +270,18 @@ std::map<std::string, HeldDrawGroup> HeldDrawGroups(std::string_view figure) {
     for (std::string_view rest = part.substr(by + kByPlace.size()); !rest.empty();) {
       rest.remove_prefix(1);
       const size_t space = rest.find(' ');
-      g.places.emplace_back(rest.substr(0, space));
+      const std::string_view token = rest.substr(0, space);
       rest = space == std::string_view::npos ? std::string_view() : rest.substr(space);
+      // "ab123", or "ab123+17cd": the first call's two digits, all calls' three, and the frame a
+      // call first differs from the one before with that call's two digits.
+      HeldPlace& place = g.places.emplace_back();
+      place.first = std::string(token.substr(0, 2));
+      const size_t plus = token.find('+');
+      place.all = std::string(token.substr(2, plus == std::string_view::npos ? plus : plus - 2));
+      if (plus == std::string_view::npos || token.size() < plus + 4) continue;
+      const std::string_view change = token.substr(plus + 1);
+      std::from_chars(change.data(), change.data() + change.size() - 2, place.changedAt);
+      place.changedTo = std::string(change.substr(change.size() - 2));
     }
   }
   return out;
@@ -208,6 +312,7 @@ GuestAddr LiveBlockHolding(const rex::GuestHeap& heap, GuestAddr address) {
 DrawWatch::DrawWatch(PlayGame& game, std::set<int> listed)
     : game_(game), listed_(std::move(listed)) {
   current_ = this;
+  boundBy_.fill({.group = kNoList});
   Guest g = game_.g();
   // The markers: a table whose three draws note where the dispatch is, and a begin and an end
   // marker for each list.
@@ -223,7 +328,7 @@ DrawWatch::DrawWatch(PlayGame& game, std::set<int> listed)
           end != 0 ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
     }
   }
-  d3d::StartRecording();
+  d3d::StartRecording(d3d::RecordingScope::kDraws);
   d3d::Recording().Clear();
   SetGameMainStepObserver([this](std::string_view step) {
     if (step == "DrawDispatch") AtDispatch();
@@ -354,7 +459,7 @@ uint64_t DrawWatch::TexelDigest(GuestAddr texture) {
   to.digest = kDigestStart;
   // Level 0's texels (a texture of no size, or without texels, by its size alone).
   if (to.base != 0 && uint64_t(to.base) + to.size <= (uint64_t{1} << 32)) {
-    Mix(to.digest, g.host(to.base), to.size);
+    MixLong(to.digest, g.host(to.base), to.size);
   }
   return to.digest;
 }
@@ -370,26 +475,59 @@ uint64_t DrawWatch::ProgramDigest(GuestAddr shader) {
   return h;
 }
 
-void DrawWatch::Digest(int frame, const d3d::DrawRecord& d, int group) {
-  Guest g = game_.g();
+uint64_t DrawWatch::Digest(int frame, const d3d::DrawRecord& d, int group) {
   auto [entry, added] = stretch_.groups.try_emplace(group);
   DrawStretch::Group& to = entry->second;
   if (added) to.digest = kDigestStart;
   ++to.calls;
+  const uint64_t call = DigestDraw(frame, d, group, to.calls);
+  Mix(to.digest, &call, sizeof call);
+  to.anyOrder += call;
+  const int offset = frame - stretch_.firstFrame;
+  const uint32_t place = placeInFrame_[size_t(group)]++;
+  if (to.places.size() <= place) to.places.resize(place + 1, {.all = kDigestStart});
+  DrawStretch::Place& p = to.places[place];
+  Mix32(p.all, uint32_t(offset));
+  Mix(p.all, &call, sizeof call);
+  See(p, offset, call);
+  return call;
+}
+
+uint64_t DrawWatch::DigestDraw(int frame, const d3d::DrawRecord& d, int group, int number) {
+  const std::string name = listing_ ? DrawPlace{frame, group, number}.Name() : std::string();
   uint64_t call = kDigestStart;
   Mix32(call, d.primitive);
   Mix32(call, d.vertex_count);
+  // A draw of no vertices draws nothing, whatever the state it would have drawn with: what was set
+  // and written for it counts with the next draw that draws.
+  if (d.vertex_count == 0) {
+    carried_.samplers |= d.samplers_set;
+    for (size_t w = 0; w < carried_.constants.size(); ++w) {
+      carried_.constants[w] |= d.constants_written[w];
+    }
+    if (listing_) {
+      listing_->push_back(name + ": primitive " + std::to_string(d.primitive) +
+                          ", 0 vertices, nothing drawn; digest " + Hex32(call));
+    }
+    return call;
+  }
+  Guest g = game_.g();
   Mix32(call, d.stride);
-  Mix(call, d.vertices.data(), d.vertices.size());
+  const VertexLayout layout = LayoutOf(d);
+  const uint8_t* vertices = FoldedVertices(d, layout, vertices_);
+  MixLong(call, vertices, d.vertices.size());
+  const uint32_t set = d.samplers_set | carried_.samplers;
+  d3d::ConstantsWritten written = d.constants_written;
+  for (size_t w = 0; w < written.size(); ++w) written[w] |= carried_.constants[w];
+  carried_ = {};
   std::string textures, kept;
   for (uint32_t i = 0; i < d3d::kSamplerCount; ++i) {
     const d3d::SamplerSnapshot& s = d.samplers[i];
-    // Who bound the sampler's texture: the first draw that found it there (the device keeps a
-    // binding until a draw's states change it, whichever list drew, from frame to frame).
+    // Who bound the sampler's texture: the first draw after its texture was set (the device keeps
+    // a binding until it is set again, whichever list draws, from frame to frame).
     bool keptFromAnotherList = false;
-    if (s.texture != boundTexture_[i]) {
-      boundTexture_[i] = s.texture;
-      boundBy_[i] = {frame, group, to.calls};
+    if ((set >> i & 1) != 0 || boundBy_[i].group < 0) {
+      boundBy_[i] = {frame, group, number};
     } else if (s.texture != 0 && boundBy_[i].group != group) {
       keptFromAnotherList = true;
       if (listing_) {
@@ -426,44 +564,63 @@ void DrawWatch::Digest(int frame, const d3d::DrawRecord& d, int group) {
     Mix(call, &program, sizeof program);
     if (listing_) shaders += " " + (shader ? Hex32(program) : std::string("none"));
   }
-  // The constants written since the draw before: the colours, the transforms.
+  // The constant registers written since the draw before, one by one: the colours, the
+  // transforms.
   std::string constants;
-  for (uint32_t bank = 0; bank < 2; ++bank) {
-    for (uint64_t mask = d.constant_pending[bank]; mask != 0; mask &= mask - 1) {
-      const uint32_t first = 256 * bank + 4 * uint32_t(std::countl_zero(mask));
-      Mix32(call, first);
-      if (d.constants.size() >= 16 * (first + 4)) MixConstants(call, &d.constants[16 * first]);
+  for (uint32_t word = 0; word < written.size(); ++word) {
+    for (uint64_t bits = written[word]; bits != 0; bits &= bits - 1) {
+      const uint32_t reg = 64 * word + uint32_t(std::countr_zero(bits));
+      if (d.constants.size() < 16 * (reg + 1)) continue;
+      uint8_t value[16];
+      std::memcpy(value, &d.constants[16 * reg], sizeof value);
+      FoldNegativeZeros(value, sizeof value);
+      Mix32(call, reg);
+      Mix(call, value, sizeof value);
       if (listing_) {
-        for (uint32_t reg = first; reg < first + 4; ++reg) {
-          const auto c = d.Constant(reg);
-          constants += " c" + std::to_string(reg) + " (" + Number(c[0]) + ", " + Number(c[1]) +
-                       ", " + Number(c[2]) + ", " + Number(c[3]) + ")";
-        }
+        const auto c = d.Constant(reg);
+        constants += " c" + std::to_string(reg) + " (" + Number(c[0]) + ", " + Number(c[1]) + ", " +
+                     Number(c[2]) + ", " + Number(c[3]) + ")";
       }
     }
   }
-  Mix(to.digest, &call, sizeof call);
-  to.anyOrder += call;
-  const uint32_t place = placeInFrame_[size_t(group)]++;
-  if (to.places.size() <= place) {
-    to.places.resize(place + 1, kDigestStart);
-    to.firstInPlace.resize(place + 1, call);
-  }
-  Mix32(to.places[place], uint32_t(frame - stretch_.firstFrame));
-  Mix(to.places[place], &call, sizeof call);
-  if (!listing_) return;
-  std::string vertices;
-  for (uint32_t v = 0;
-       v < std::min(d.vertex_count, 4u) && d.stride >= 8 && (v + 1) * d.stride <= d.vertices.size();
+  if (!listing_) return call;
+  // The first four vertices: x and y, and the texture coordinates or the colour; a digest of the
+  // others.
+  std::string listed;
+  constexpr uint32_t kListedVertices = 4;
+  for (uint32_t v = 0; v < std::min(d.vertex_count, kListedVertices) && d.stride >= 8 &&
+                       (v + 1) * d.stride <= d.vertices.size();
        ++v) {
-    vertices += " (" + Number(d.X(v)) + ", " + Number(d.Y(v)) + ")";
+    listed += " (" + Number(d.X(v)) + ", " + Number(d.Y(v));
+    const uint32_t third = d.stride >= 12 ? d.Word(v, 8) : 0;
+    switch (d.stride >= 12 ? WordOf(layout, 2) : 0) {
+      case 'f':
+        if (d.stride >= 16) listed += "; " + Number(d.Float(v, 8)) + ", " + Number(d.Float(v, 12));
+        break;
+      case 't':
+        listed += "; " + std::to_string(third >> 16) + ", " + std::to_string(third & 0xffff);
+        break;
+      case 'c': {
+        char colour[24];
+        std::snprintf(colour, sizeof colour, "; colour %08x", third);
+        listed += colour;
+        break;
+      }
+    }
+    listed += ")";
+  }
+  if (d.vertex_count > kListedVertices && d.vertices.size() > kListedVertices * d.stride) {
+    uint64_t rest = kDigestStart;
+    MixLong(rest, vertices + kListedVertices * d.stride,
+            d.vertices.size() - kListedVertices * d.stride);
+    listed += " and " + std::to_string(d.vertex_count - kListedVertices) + " more " + Hex32(rest);
   }
   listing_->push_back(
-      DrawPlace{frame, group, to.calls}.Name() + ": primitive " + std::to_string(d.primitive) +
-      ", " + std::to_string(d.vertex_count) + " vertices" + vertices + "; textures" +
-      (textures.empty() ? " none" : textures) + "; shaders" + shaders + ";" +
-      (constants.empty() ? " no constants" : constants) + ";" +
+      name + ": primitive " + std::to_string(d.primitive) + ", " + std::to_string(d.vertex_count) +
+      " vertices" + listed + "; textures" + (textures.empty() ? " none" : textures) + "; shaders" +
+      shaders + ";" + (constants.empty() ? " no constants" : constants) + ";" +
       (kept.empty() ? "" : " kept from another list:" + kept) + " digest " + Hex32(call));
+  return call;
 }
 
 void DrawWatch::EndStretch(Draws& out) {
@@ -492,6 +649,9 @@ void DrawWatch::EndFrame(int frame, Draws& out) {
   if (stretch_.firstFrame == 0) {
     stretch_.firstFrame = frame;
     listing_ = listed_.contains(frame) ? &out.listings[frame] : nullptr;
+    // Every texture's texels are digested anew in each stretch, so that texels written in place
+    // (no device call tells of it) show in the next stretch at the latest.
+    texels_.clear();
   }
   stretch_.lastFrame = frame;
   // A texture the frame described (made, loaded, or a view made again) may hold other texels:
@@ -505,11 +665,21 @@ void DrawWatch::EndFrame(int frame, Draws& out) {
   auto mark = marks_.begin();
   placeInFrame_.fill(0);
   int group = kElsewhereGroup;
+  uint64_t drawn = kDigestStart;
   for (size_t k = 0; k < draws.size(); ++k) {
     for (; mark != marks_.end() && mark->first <= k; ++mark) group = mark->second;
-    Digest(frame, draws[k], group);
+    const uint64_t call = Digest(frame, draws[k], group);
+    Mix32(drawn, uint32_t(group));
+    Mix(drawn, &call, sizeof call);
   }
   marks_.clear();
+  stretch_.frames.push_back(drawn);
+  // The places a list's calls of this frame did not reach hold no call in it.
+  for (auto& [list, calls] : stretch_.groups) {
+    for (size_t p = placeInFrame_[size_t(list)]; p < calls.places.size(); ++p) {
+      See(calls.places[p], frame - stretch_.firstFrame, DrawStretch::kNoCall);
+    }
+  }
 
   if (now_.sceneUndrawn && !now_.fighters.empty()) ++out.sceneUndrawnFrames;
   const auto note = [&](std::string& first, const char* what, GuestAddr a) {
@@ -583,6 +753,205 @@ void DrawWatch::EndFrame(int frame, Draws& out) {
   freedWhat_.clear();
   d3d::Recording().Clear();
   if (frame - stretch_.firstFrame + 1 >= kDrawStretchFrames) EndStretch(out);
+}
+
+std::set<int> MovedDrawStretches(const PlayRecord& recorded, const PlayRecord& run) {
+  constexpr std::string_view kDraws = "draws of frames ";
+  const std::map<std::string, std::string> held(recorded.begin(), recorded.end());
+  std::set<int> out;
+  for (const auto& [figure, value] : run) {
+    if (!figure.starts_with(kDraws)) continue;
+    const auto it = held.find(figure);
+    if (it == held.end() || it->second != value) {
+      out.insert(std::stoi(figure.substr(kDraws.size())));
+    }
+  }
+  return out;
+}
+
+std::string WriteDrawListing(const std::filesystem::path& folder, std::string_view row,
+                             const DrawStretch& s, const std::vector<std::string>& calls) {
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / (std::string(row) + ".frames-" + std::to_string(s.firstFrame) +
+                                      "-" + std::to_string(s.lastFrame) + ".txt"))
+                               .string();
+  std::ofstream file(path, std::ios::trunc);
+  for (const std::string& line : calls) file << line << "\n";
+  return path;
+}
+
+namespace {
+
+// The list a listing's line names: "frame 61, layer 8, call 4: ..." -> "layer 8".
+std::string_view ListOfCall(std::string_view line) {
+  const size_t from = line.find(", ");
+  const size_t to = from == std::string_view::npos ? from : line.find(", call ", from + 2);
+  return to == std::string_view::npos ? std::string_view() : line.substr(from + 2, to - from - 2);
+}
+
+// The frame a listing's line names: "frame 61, layer 8, call 4: ..." -> 61.
+int FrameOfCall(std::string_view line) {
+  constexpr std::string_view kFrame = "frame ";
+  if (!line.starts_with(kFrame)) return 0;
+  int frame = 0;
+  std::from_chars(line.data() + kFrame.size(), line.data() + line.size(), frame);
+  return frame;
+}
+
+// The first frame (its offset in the stretch) whose digits differ; -1 when they agree in all.
+int FirstFrameApart(const std::string& held, const std::string& shown) {
+  for (size_t at = 0; at < std::max(held.size(), shown.size()); at += 2) {
+    if (held.compare(at, 2, shown, at, 2) != 0) return int(at / 2);
+  }
+  return -1;
+}
+
+// Where a place's calls first differ between the record and the run, as far as their figures tell:
+// the frame (its offset in the stretch) and whether it is that one, or only the first that may be.
+struct PlaceApart {
+  int offset;
+  bool exact;
+};
+PlaceApart FirstCallApart(const HeldPlace& held, const HeldPlace& shown) {
+  if (held.first != shown.first) return {0, true};
+  // Before the earlier of the two first changes both hold their first frame's call.
+  constexpr int kNever = std::numeric_limits<int>::max();
+  const int a = held.changedAt == 0 ? kNever : held.changedAt;
+  const int b = shown.changedAt == 0 ? kNever : shown.changedAt;
+  if (a != b) return {std::min(a, b), true};
+  if (held.changedTo != shown.changedTo) return {a, true};
+  return {a + 1, false};
+}
+
+}  // namespace
+
+std::vector<std::string> MovedDrawReports(std::string_view row, const PlayRecord& recorded,
+                                          const Draws& listed, const std::filesystem::path& folder,
+                                          const std::filesystem::path& record_listings) {
+  const std::map<std::string, std::string> held(recorded.begin(), recorded.end());
+  std::vector<std::string> out;
+  for (const DrawStretch& s : listed.stretches) {
+    const auto calls = listed.listings.find(s.firstFrame);
+    if (calls == listed.listings.end()) continue;
+    const std::vector<std::string>& lines = calls->second;
+    const auto it = held.find(s.Name());
+    const std::string was_figure = it == held.end() ? "none" : it->second;
+    if (was_figure == s.Figure()) continue;
+    const HeldDrawStretch before = ReadDrawFigure(was_figure), now = ReadDrawFigure(s.Figure());
+    // Each listed call's list, its frame's offset in the stretch and its place among its list's
+    // calls of its frame.
+    struct Listed {
+      std::string list;
+      int offset;
+      size_t place;
+    };
+    std::vector<std::string> order;
+    std::vector<Listed> placed;
+    std::map<std::pair<int, std::string>, size_t> inFrame;
+    for (const std::string& line : lines) {
+      const std::string list(ListOfCall(line));
+      if (!list.empty() && std::find(order.begin(), order.end(), list) == order.end()) {
+        order.push_back(list);
+      }
+      const int frame = FrameOfCall(line);
+      placed.push_back({list, frame - s.firstFrame, inFrame[{frame, list}]++});
+    }
+    for (const auto& [group, figure] : before.groups) {
+      if (std::find(order.begin(), order.end(), group) == order.end()) order.push_back(group);
+    }
+    // The places whose calls differ, each with the frame they first differ in (or the first that
+    // may), by list.
+    struct Apart {
+      std::string list;
+      size_t place;
+      PlaceApart at;
+    };
+    std::vector<Apart> apart;
+    std::string where;
+    const HeldDrawGroup none;
+    for (const std::string& group : order) {
+      const auto was = before.groups.find(group), is = now.groups.find(group);
+      if (was != before.groups.end() && is != now.groups.end() && was->second == is->second) {
+        continue;
+      }
+      where += (where.empty() ? "" : "; ") + group + " (the record holds " +
+               (was == before.groups.end() ? "none" : was->second.calls) + ", the run shows " +
+               (is == now.groups.end() ? "none" : is->second.calls) + ")";
+      const HeldDrawGroup& a = was == before.groups.end() ? none : was->second;
+      const HeldDrawGroup& b = is == now.groups.end() ? none : is->second;
+      if (&a != &none && &b != &none && a.anyOrder == b.anyOrder &&
+          a.calls.substr(0, a.calls.find(' ')) == b.calls.substr(0, b.calls.find(' '))) {
+        where += ", the same calls in another order";
+      }
+      // A place only one of them has holds no call in every frame of the other.
+      const HeldPlace nowhere{.first = "--"};
+      for (size_t place = 0; place < std::max(a.places.size(), b.places.size()); ++place) {
+        const HeldPlace& x = place < a.places.size() ? a.places[place] : nowhere;
+        const HeldPlace& y = place < b.places.size() ? b.places[place] : nowhere;
+        if (x != y) apart.push_back({group, place, FirstCallApart(x, y)});
+      }
+    }
+    // The first frame that differs, by the frames' digits (else the first a place tells), and in
+    // it the first call drawn of a place that differs there; else of one that may.
+    int frame = FirstFrameApart(before.frames, now.frames);
+    if (frame < 0) {
+      for (const Apart& p : apart) frame = frame < 0 ? p.at.offset : std::min(frame, p.at.offset);
+    }
+    const auto lineOf = [&](const Apart& p) {
+      for (size_t k = 0; k < placed.size(); ++k) {
+        if (placed[k].offset == frame && placed[k].list == p.list && placed[k].place == p.place) {
+          return k;
+        }
+      }
+      return lines.size();
+    };
+    size_t first = lines.size();
+    const Apart* missing = nullptr;
+    bool exact = false;
+    for (const bool certain : {true, false}) {
+      for (const Apart& p : apart) {
+        if (certain ? !(p.at.exact && p.at.offset == frame) : p.at.offset > frame) continue;
+        const size_t k = lineOf(p);
+        if (k < first) first = k;
+        if (k == lines.size() && certain && !missing) missing = &p;
+      }
+      exact = certain;
+      if (first < lines.size() || missing) break;
+    }
+    const std::string path = WriteDrawListing(folder, row, s, lines);
+    std::string report = std::string(row) + ": the " + s.Name() + " differ from the record in " +
+                         (where.empty() ? "their order" : where) + "; ";
+    std::ifstream held_listing(record_listings / std::filesystem::path(path).filename());
+    if (!record_listings.empty() && held_listing) {
+      std::vector<std::string> then;
+      for (std::string line; std::getline(held_listing, line);) then.push_back(line);
+      size_t k = 0;
+      while (k < then.size() && k < lines.size() && then[k] == lines[k]) ++k;
+      report += "the first call that differs: " + (k < lines.size() ? lines[k] : "none") +
+                "; the record's tree drew " + (k < then.size() ? then[k] : std::string("none"));
+    } else {
+      const auto inItsFrame = [&](const std::string& list, size_t place) {
+        return " (call " + std::to_string(place + 1) + " of " + list + " in its frame)";
+      };
+      if (first < lines.size()) {
+        report +=
+            std::string(exact ? "the first call whose own line differs: "
+                              : "the first call of frame " + std::to_string(s.firstFrame + frame) +
+                                    " in a place whose calls differ: ") +
+            lines[first] + inItsFrame(placed[first].list, placed[first].place);
+      } else if (missing) {
+        report += "the first call that differs is one the run does not draw: frame " +
+                  std::to_string(s.firstFrame + frame) + ", " + missing->list +
+                  inItsFrame(missing->list, missing->place);
+      } else {
+        report += "the first call that differs: none found";
+      }
+      report += " (scripts/play-draws.sh " + std::string(row) + " " + std::to_string(s.firstFrame) +
+                " compares every call with the tree that wrote the " + "record)";
+    }
+    out.push_back(report + "; every call of the stretch is listed in " + path);
+  }
+  return out;
 }
 
 }  // namespace qf::test

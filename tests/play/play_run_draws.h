@@ -5,9 +5,11 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "platform/d3d/d3d_device.h"
 #include "rex/guest_heap.h"
 #include "rex/ppc/guest.h"
+#include "tests/play/play_run_records.h"
 #include "tests/play/support/play_game.h"
 
 namespace qf::test {
@@ -37,38 +40,65 @@ struct DrawPlace {
 
 // The draw calls of a stretch of frames, by where they were made: how many, and a digest of what
 // each drew (its primitive, its vertices as drawn, the textures bound by size, format and texels,
-// the render states, the shaders and the float constants written since the draw before, the colours
-// among them), in the order drawn; the same calls' digest in any order; and for each place a call
-// holds among its list's calls of a frame (its first, its second, ...), a digest of the first call
-// in that place and one of all of them, frame by frame, so that a record names the place that
-// changed, and whether its first call did.
+// the render states, the shaders and the float-constant registers written since the draw before,
+// the colours among them; a draw of no vertices by its primitive alone), in the order drawn; the
+// same calls' digest in any order; for each place a call holds among its list's calls of a frame
+// (its first, its second, ...) its calls through the stretch; and a digest of each frame's calls,
+// so that a record names the frame that changed, and the place.
 struct DrawStretch {
   int firstFrame = 0, lastFrame = 0;
+  // A place's calls: the call of the stretch's first frame (kNoCall where the list drew fewer
+  // calls), the first later frame (its offset in the stretch) whose call differs from the frame
+  // before's and that call (0 and kNoCall: none differs), and a digest of all of them, frame by
+  // frame.
+  static constexpr uint64_t kNoCall = 0;
+  struct Place {
+    uint64_t first = kNoCall, all = 0;
+    int changedAt = 0;
+    uint64_t changedTo = kNoCall;
+    // The call of the latest frame, which the next frame's is compared with.
+    uint64_t last = kNoCall;
+    bool operator==(const Place&) const = default;
+  };
   struct Group {
     int calls = 0;
     uint64_t digest = 0, anyOrder = 0;
-    std::vector<uint64_t> firstInPlace, places;
+    std::vector<Place> places;
     bool operator==(const Group&) const = default;
   };
   std::map<int, Group> groups;
-  // The record's line: "layer 3 12 calls 1a2b3c4d, any order 5e6f7a8b, by place 9c0d1 e2f3a; ..."
-  // ("none"), each place's first call's digest in two hexadecimal digits and all of its calls' in
-  // three.
+  // Each frame's calls, with their lists, in the order drawn.
+  std::vector<uint64_t> frames;
+  // The record's line: "layer 3 12 calls 1a2b3c4d, any order 5e6f7a8b, by place 9c0d1 e2f3a+17b4;
+  // ...; by frame 3c9a..." ("none"): each place's first call's digest in two hexadecimal digits
+  // ("--" for none) and all of its calls' in three, then, where a later frame's call differs from
+  // the frame before's, "+" with the first such frame's offset and its call's two digits; and each
+  // frame's calls in two digits.
   std::string Figure() const;
   // The record's figure name: "draws of frames 61-120".
   std::string Name() const;
   bool operator==(const DrawStretch&) const = default;
 };
 
-// A list's part of a stretch's figure as a record holds it: "12 calls 1a2b3c4d", the digest in any
-// order, and the digests by place (the first call's two digits, then all calls' three).
+// A stretch's figure as a record holds it: by list ("layer 11", "first pass"), the list's "12
+// calls 1a2b3c4d", its digest in any order and its places; and the frames' digits.
+struct HeldPlace {
+  std::string first, all;
+  int changedAt = 0;
+  std::string changedTo;
+  bool operator==(const HeldPlace&) const = default;
+};
 struct HeldDrawGroup {
   std::string calls, anyOrder;
-  std::vector<std::string> places;
+  std::vector<HeldPlace> places;
   bool operator==(const HeldDrawGroup&) const = default;
 };
-// A stretch's figure by list ("layer 11", "first pass"); none for "none".
-std::map<std::string, HeldDrawGroup> HeldDrawGroups(std::string_view figure);
+struct HeldDrawStretch {
+  std::map<std::string, HeldDrawGroup> groups;
+  std::string frames;
+};
+// None for "none".
+HeldDrawStretch ReadDrawFigure(std::string_view figure);
 
 // A rectangle of screen space a draw covers (the bounds of its vertices), in the render target
 // of `width` by `height`: wholly outside the target (an edge counts as inside), else empty (no
@@ -110,6 +140,23 @@ struct Draws {
   bool operator==(const Draws&) const = default;
 };
 
+// The first frames of the stretches whose draws differ from the record.
+std::set<int> MovedDrawStretches(const PlayRecord& recorded, const PlayRecord& run);
+// Writes every call of a stretch, a line each, into `folder`; its path.
+std::string WriteDrawListing(const std::filesystem::path& folder, std::string_view row,
+                             const DrawStretch& s, const std::vector<std::string>& calls);
+// For each stretch of `listed` whose draws differ from the record and whose calls it lists: where
+// (the lists whose calls differ, with both figures, in the order the frames drew them: the lists
+// the run draws by their first call, then those only the record holds; a list that holds the same
+// calls in another order says so), the first call that differs (the first frame whose digits
+// differ, and in it the first call of a place that the record shows changed there), and the file
+// listing every call of the stretch, written into `folder`. Where `record_listings` holds the
+// listing of the same stretch from the tree that wrote the record, the report names the first call
+// that differs from it, with the record's tree's line.
+std::vector<std::string> MovedDrawReports(std::string_view row, const PlayRecord& recorded,
+                                          const Draws& listed, const std::filesystem::path& folder,
+                                          const std::filesystem::path& record_listings = {});
+
 // The start of the live block of the guest heap that holds `address`, or 0 when none does (a freed
 // block's address, or one outside the heap). The nearest live block starting at or below it either
 // holds it or ends before it.
@@ -142,9 +189,13 @@ class DrawWatch {
   // list's group.
   rex::GuestAddr Marker(int list, bool end) const;
   static void AtMarker(rex::Guest g, rex::GuestAddr marker);
-  void Digest(int frame, const d3d::DrawRecord& d, int group);
-  // A texture's texels and a shader's program, digested (the texels once, until the texture is
-  // described anew where they may have changed: made, loaded, a view made again).
+  // The call's digest, counted in its list's figures.
+  uint64_t Digest(int frame, const d3d::DrawRecord& d, int group);
+  // What the call drew and with what, digested (and listed, while listing).
+  uint64_t DigestDraw(int frame, const d3d::DrawRecord& d, int group, int number);
+  // A texture's texels and a shader's program, digested (the texels once a stretch, and again
+  // within it once the texture is described anew where they may have changed: made, loaded, a
+  // view made again).
   uint64_t TexelDigest(rex::GuestAddr texture);
   uint64_t ProgramDigest(rex::GuestAddr shader);
   void EndStretch(Draws& out);
@@ -154,8 +205,9 @@ class DrawWatch {
   int freedThisFrame_ = 0;
   std::string freedWhat_;
   std::unordered_map<rex::GuestAddr, std::string> names_;
-  // Each texture's texels' digest, with the address and the size they were digested at, the
-  // heap's large-block epoch then, and whether the texture has been described anew since.
+  // Each texture's texels' digest in this stretch, with the address and the size they were
+  // digested at, the heap's large-block epoch then, and whether the texture has been described
+  // anew since.
   struct Texels {
     rex::GuestAddr base = 0;
     uint32_t size = 0;
@@ -164,10 +216,16 @@ class DrawWatch {
     uint64_t digest = 0;
   };
   std::unordered_map<rex::GuestAddr, Texels> texels_;
-  // Each sampler's texture at the last draw, and the draw (its place, its list) that found it
-  // there first.
-  std::array<rex::GuestAddr, d3d::kSamplerCount> boundTexture_{};
+  // The draw (its place, its list) that drew first with each sampler's texture since it was set
+  // (group kNoList: none since the watch began).
+  static constexpr int kNoList = -1;
   std::array<DrawPlace, d3d::kSamplerCount> boundBy_{};
+  // What was set and written for the draws of no vertices since the last draw that drew.
+  struct Carried {
+    uint32_t samplers = 0;
+    d3d::ConstantsWritten constants{};
+  };
+  Carried carried_;
   // The block each drawable of the lists was last found in.
   std::unordered_map<rex::GuestAddr, rex::GuestAddr> blockOf_;
   // The markers' table and blocks; and the frame's marks: from which draw on the draws were the
@@ -180,6 +238,8 @@ class DrawWatch {
   std::array<uint32_t, kElsewhereGroup + 1> placeInFrame_{};
   std::set<int> listed_;
   std::vector<std::string>* listing_ = nullptr;
+  // A copy of the vertices of the call being digested, each -0.0 of their floats taken as 0.0.
+  std::vector<uint8_t> vertices_;
   static inline DrawWatch* current_ = nullptr;
 };
 

@@ -4,11 +4,9 @@
 // nothing answers, each with its reason. Every later fighter kind, stage type and scene adds rows.
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <compare>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <iostream>
 #include <map>
@@ -57,7 +55,6 @@
 #include "tests/play/play_run_sounds.h"
 #include "tests/play/support/play_game.h"
 #include "tests/play/support/play_partner_controllers.h"
-#include "tests/support/temp_dir.h"
 #include "ui/panels/online_panels.h"
 #include "ui/widgets/widget.h"
 #include "world/collision/box_owner.h"
@@ -886,20 +883,6 @@ PlayRecord RecordOf(const Outcome& out) {
   return r;
 }
 
-// The first frames of the stretches whose draws differ from the record.
-std::set<int> MovedDrawStretches(const PlayRecord& recorded, const PlayRecord& run) {
-  constexpr std::string_view kDraws = "draws of frames ";
-  const std::map<std::string, std::string> held(recorded.begin(), recorded.end());
-  std::set<int> out;
-  for (const auto& [figure, value] : run) {
-    if (!figure.starts_with(kDraws)) continue;
-    const auto it = held.find(figure);
-    if (it == held.end() || it->second != value)
-      out.insert(std::stoi(figure.substr(kDraws.size())));
-  }
-  return out;
-}
-
 // Where the listings of a row's stretches go: the folder QF_PLAY_LISTINGS names, else the build's.
 std::filesystem::path ListingsFolder() {
   const char* folder = std::getenv("QF_PLAY_LISTINGS");
@@ -927,132 +910,6 @@ std::set<int> AskedListings() {
       out.insert(std::stoi(part));
     }
     rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-  }
-  return out;
-}
-
-// Writes every call of a stretch, a line each, into `folder`; its path.
-std::string WriteDrawListing(const std::filesystem::path& folder, std::string_view row,
-                             const DrawStretch& s, const std::vector<std::string>& calls) {
-  std::filesystem::create_directories(folder);
-  const std::string path = (folder / (std::string(row) + ".frames-" + std::to_string(s.firstFrame) +
-                                      "-" + std::to_string(s.lastFrame) + ".txt"))
-                               .string();
-  std::ofstream file(path, std::ios::trunc);
-  for (const std::string& line : calls) file << line << "\n";
-  return path;
-}
-
-// The list a listing's line names: "frame 61, layer 8, call 4: ..." -> "layer 8".
-std::string_view ListOfCall(std::string_view line) {
-  const size_t from = line.find(", ");
-  const size_t to = from == std::string_view::npos ? from : line.find(", call ", from + 2);
-  return to == std::string_view::npos ? std::string_view() : line.substr(from + 2, to - from - 2);
-}
-
-// The frame a listing's line names: "frame 61, layer 8, call 4: ..." -> 61.
-int FrameOfCall(std::string_view line) {
-  constexpr std::string_view kFrame = "frame ";
-  if (!line.starts_with(kFrame)) return 0;
-  int frame = 0;
-  std::from_chars(line.data() + kFrame.size(), line.data() + line.size(), frame);
-  return frame;
-}
-
-// For each stretch whose draws differ from the record: where (the lists whose calls differ, with
-// both figures, in the order the frames drew them: the lists the run draws by their first call,
-// then those only the record holds; a list that holds the same calls in another order says so),
-// the first call whose own line differs (by the record's digests by place: the first call drawn
-// of those that are the first in a place whose first call differs; else the first call of the
-// first place drawn whose calls differ, as the record tells that a later call in it differs but not
-// which), and the file listing every call of the
-// stretch, written into `folder`. Where `record_listings` holds the listing of the same stretch
-// from the tree that wrote the record, the report names the first call that differs from it, with
-// the record's tree's line.
-std::vector<std::string> MovedDrawReports(std::string_view row, const PlayRecord& recorded,
-                                          const Draws& listed, const std::filesystem::path& folder,
-                                          const std::filesystem::path& record_listings = {}) {
-  const std::map<std::string, std::string> held(recorded.begin(), recorded.end());
-  std::vector<std::string> out;
-  for (const DrawStretch& s : listed.stretches) {
-    const auto calls = listed.listings.find(s.firstFrame);
-    if (calls == listed.listings.end()) continue;
-    const std::vector<std::string>& lines = calls->second;
-    const auto it = held.find(s.Name());
-    const std::string was_figure = it == held.end() ? "none" : it->second;
-    if (was_figure == s.Figure()) continue;
-    const auto before = HeldDrawGroups(was_figure);
-    const auto now = HeldDrawGroups(s.Figure());
-    // Each listed call's list, and its place among its list's calls of its frame.
-    std::vector<std::string> order;
-    std::vector<std::pair<std::string, size_t>> placed;
-    std::map<std::pair<int, std::string>, size_t> inFrame;
-    for (const std::string& line : lines) {
-      const std::string list(ListOfCall(line));
-      if (!list.empty() && std::find(order.begin(), order.end(), list) == order.end()) {
-        order.push_back(list);
-      }
-      placed.emplace_back(list, inFrame[{FrameOfCall(line), list}]++);
-    }
-    for (const auto& [group, figure] : before) {
-      if (std::find(order.begin(), order.end(), group) == order.end()) order.push_back(group);
-    }
-    // The first call in a differing place of each list: a place whose first call differs names
-    // that call, the first of them drawn; else the first call of the first such place drawn (the
-    // record tells that a later call in that place differs, not which).
-    std::string where;
-    size_t first = lines.size(), firstChanged = lines.size();
-    for (const std::string& group : order) {
-      const auto was = before.find(group), is = now.find(group);
-      if (was != before.end() && is != now.end() && was->second == is->second) continue;
-      where += (where.empty() ? "" : "; ") + group + " (the record holds " +
-               (was == before.end() ? "none" : was->second.calls) + ", the run shows " +
-               (is == now.end() ? "none" : is->second.calls) + ")";
-      const auto firstIn = [&](size_t place, size_t& at) {
-        for (size_t k = 0; k < at; ++k) {
-          if (placed[k].first == group && placed[k].second == place) at = k;
-        }
-      };
-      if (was == before.end() || is == now.end()) {
-        // A list only one of them draws: the run's first call of it.
-        firstIn(0, firstChanged);
-        continue;
-      }
-      const HeldDrawGroup &a = was->second, &b = is->second;
-      if (a.anyOrder == b.anyOrder &&
-          a.calls.substr(0, a.calls.find(' ')) == b.calls.substr(0, b.calls.find(' '))) {
-        where += ", the same calls in another order";
-      }
-      for (size_t place = 0; place < std::max(a.places.size(), b.places.size()); ++place) {
-        const std::string x = place < a.places.size() ? a.places[place] : "";
-        const std::string y = place < b.places.size() ? b.places[place] : "";
-        if (x != y) firstIn(place, x.substr(0, 2) != y.substr(0, 2) ? firstChanged : first);
-      }
-    }
-    const bool changed = firstChanged < lines.size();
-    if (changed) first = firstChanged;
-    const std::string path = WriteDrawListing(folder, row, s, lines);
-    std::string report = std::string(row) + ": the " + s.Name() + " differ from the record in " +
-                         (where.empty() ? "their order" : where) + "; ";
-    std::ifstream held_listing(record_listings / std::filesystem::path(path).filename());
-    if (!record_listings.empty() && held_listing) {
-      std::vector<std::string> then;
-      for (std::string line; std::getline(held_listing, line);) then.push_back(line);
-      size_t k = 0;
-      while (k < then.size() && k < lines.size() && then[k] == lines[k]) ++k;
-      report += "the first call that differs: " + (k < lines.size() ? lines[k] : "none") +
-                "; the record's tree drew " + (k < then.size() ? then[k] : std::string("none"));
-    } else {
-      report += std::string(changed ? "the first call whose own line differs: "
-                                    : "the first call of the first place whose calls differ: ") +
-                (first < lines.size()
-                     ? lines[first] + " (call " + std::to_string(placed[first].second + 1) +
-                           " of " + placed[first].first + " in its frame)"
-                     : std::string("none")) +
-                " (scripts/play-draws.sh " + std::string(row) + " " + std::to_string(s.firstFrame) +
-                " compares every call with the tree that wrote the record)";
-    }
-    out.push_back(report + "; every call of the stretch is listed in " + path);
   }
   return out;
 }
@@ -2927,78 +2784,6 @@ TEST(PlayRunChecks, FightersOrPlatesLeftUndrawnFailTheirRow) {
     const Draws drawn = Play(*row, game).draws;
     EXPECT_GT(drawn.*c.undrawn, 0);
   }
-}
-
-// A stretch whose draws differ from the record names the lists that moved with both figures (and
-// one that holds the same calls in another order), the first call whose own line differs by the
-// record's digests by place, and the listing of the stretch.
-TEST(PlayRunChecks, AStretchWhoseDrawsMovedNamesWhereAndTheCallThatChanged) {
-  // Layer 8 draws before layer 13, and layer 13's first call keeps the texture layer 8's second
-  // left; the first pass did not move.
-  Draws run;
-  DrawStretch& s = run.stretches.emplace_back();
-  s.firstFrame = 61;
-  s.lastFrame = 120;
-  s.groups = {{8, {2, 0x1234, 0x50, {0x1, 0x2}, {0x1, 0x2}}},
-              {13, {2, 0x99, 0x60, {0x3, 0x4}, {0x3, 0x4}}},
-              {kFirstPassGroup, {1, 0x77, 0x77, {0x77}, {0x77}}}};
-  run.listings[61] = {"frame 61, first pass, call 1: primitive 8; digest 1",
-                      "frame 61, layer 8, call 1: primitive 8; digest 2",
-                      "frame 61, layer 8, call 2: primitive 8; digest 3",
-                      "frame 61, layer 13, call 1: primitive 8; kept from another list: sampler 0 "
-                      "as frame 61, layer 8, call 2 left it; digest 4",
-                      "frame 61, layer 13, call 2: primitive 8; digest 5"};
-  // The record's tree drew layer 8's second call otherwise, layer 13's two calls the other way
-  // round, and layer 14.
-  DrawStretch then = s;
-  then.groups[8] = {2, 0x1111, 0x51, {0x1, 0x9}, {0x1, 0x9}};
-  then.groups[13] = {2, 0x98, 0x60, {0x4, 0x3}, {0x4, 0x3}};
-  then.groups[14] = {3, 0x5, 0x5, {0x5}, {0x5}};
-  const PlayRecord recorded{{s.Name(), then.Figure()}};
-  EXPECT_EQ(MovedDrawStretches(recorded, {{s.Name(), s.Figure()}}), std::set<int>{61});
-  EXPECT_TRUE(MovedDrawStretches(recorded, recorded).empty());
-  const TempDir folder;
-  const std::vector<std::string> reports = MovedDrawReports("Row", recorded, run, folder.path());
-  ASSERT_EQ(reports.size(), 1u);
-  const std::string listing = (folder / "Row.frames-61-120.txt").string();
-  EXPECT_EQ(reports[0],
-            "Row: the draws of frames 61-120 differ from the record in layer 8 (the record holds 2 "
-            "calls 00001111, the run shows 2 calls 00001234); layer 13 (the record holds 2 calls "
-            "00000098, the run shows 2 calls 00000099), the same calls in another order; layer 14 "
-            "(the record holds 3 calls 00000005, the run shows none); the first call whose own "
-            "line differs: frame 61, layer 8, call 2: primitive 8; digest 3 (call 2 of layer 8 in "
-            "its frame) (scripts/play-draws.sh Row 61 compares every call with the tree that "
-            "wrote the record); every call of the stretch is listed in " +
-                listing);
-  std::string lines;
-  for (const std::string& line : run.listings[61]) lines += line + "\n";
-  EXPECT_EQ(TempDir::Read(listing), lines);
-  // Layer 8's second place with its first call as the record holds it, a later call of it not:
-  // layer 13's first call, which differs, though drawn later; and without layer 13's, the first
-  // call of layer 8's second place.
-  then.groups[8].firstInPlace = s.groups[8].firstInPlace;
-  EXPECT_THAT(MovedDrawReports("Row", {{s.Name(), then.Figure()}}, run, folder.path()),
-              testing::ElementsAre(testing::HasSubstr(
-                  "; the first call whose own line differs: frame 61, layer 13, call 1: ")));
-  then.groups.erase(13);
-  then.groups.erase(14);
-  then.groups.emplace(13, s.groups[13]);
-  EXPECT_THAT(MovedDrawReports("Row", {{s.Name(), then.Figure()}}, run, folder.path()),
-              testing::ElementsAre(testing::HasSubstr(
-                  "in layer 8 (the record holds 2 calls 00001111, the run shows 2 calls "
-                  "00001234); the first call of the first place whose calls differ: frame 61, "
-                  "layer 8, call 2: ")));
-
-  // With the listing of the tree that wrote the record, the first call that differs from it.
-  const TempDir record_tree;
-  record_tree.Write("Row.frames-61-120.txt",
-                    run.listings[61][0] + "\n" + run.listings[61][1] + "\n" +
-                        "frame 61, layer 8, call 2: primitive 8; digest 9\n");
-  EXPECT_THAT(MovedDrawReports("Row", recorded, run, folder.path(), record_tree.path()),
-              testing::ElementsAre(testing::HasSubstr(
-                  "; the first call that differs: frame 61, layer 8, call 2: primitive 8; digest "
-                  "3; the record's tree drew frame 61, layer 8, call 2: primitive 8; digest 9; "
-                  "every call")));
 }
 
 // The sound watch counts each request by what it asks for and its id, once, and only a request

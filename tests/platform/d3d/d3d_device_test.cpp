@@ -11,6 +11,7 @@
 #include "platform/d3d/graphics_support.h"
 #include "platform/d3d/texture_loader.h"
 #include "platform/guest_addresses.h"
+#include "platform/guest_string.h"
 #include "rex/block_data_length.h"
 #include "tests/core/support/draw_fixture.h"
 
@@ -61,6 +62,34 @@ TEST_F(D3DDevice, FloatConstantSetterMarksEveryGroupOfFourItWrites) {
   d3d::D3DDevice_SetShaderFloatConstants(g(), d, 510, data, 5);
   EXPECT_EQ(g().f32(d + 1920 + 511 * 16), 4.0f);
   EXPECT_TRUE(logs().Contains("past register 511"));
+}
+
+// The pending masks mark a block of four registers for any one written; the draw's record says
+// which registers were written since the draw before, one by one, and which samplers were set.
+TEST_F(D3DDevice, ADrawRecordsTheRegistersWrittenAndTheSamplersSetSinceTheDrawBefore) {
+  GuestAddr d = device();
+  GuestAddr data = Alloc(2 * 16);
+  GuestAddr v = Alloc(3 * 8);
+  d3d::D3DDevice_SetTexture(g(), d, 3, 0x1000, d3d::SamplerPendingBit(3));
+  d3d::D3DDevice_SetShaderFloatConstants(g(), d, 256, data, 2);
+  d3d::WriteFloatConstant(g(), d, 70, {1.0f, 0.0f, 0.0f, 1.0f});
+  d3d::WriteFloatConstant(g(), d, 3, data);
+  d3d::D3DDevice_DrawVerticesUP(g(), d, d3d::kPrimRectList, 3, v, 8);
+  d3d::WriteFloatConstant(g(), d, 257, data);
+  d3d::D3DDevice_SetTexture(g(), d, 0, 0, d3d::SamplerPendingBit(0));
+  d3d::D3DDevice_SetTexture(g(), d, 3, 0x1000, d3d::SamplerPendingBit(3));
+  d3d::D3DDevice_DrawVerticesUP(g(), d, d3d::kPrimRectList, 3, v, 8);
+  d3d::D3DDevice_DrawVerticesUP(g(), d, d3d::kPrimRectList, 3, v, 8);
+  ASSERT_EQ(rec().draws().size(), 3u);
+  EXPECT_EQ(rec().draws()[0].constant_pending[1], d3d::ConstantPendingBit(256));
+  EXPECT_THAT(rec().draws()[0].constants_written,
+              ElementsAre(uint64_t{1} << 3, uint64_t{1} << 6, 0, 0, 0b11, 0, 0, 0));
+  EXPECT_EQ(rec().draws()[1].constant_pending[1], d3d::ConstantPendingBit(259));
+  EXPECT_THAT(rec().draws()[1].constants_written, ElementsAre(0, 0, 0, 0, 0b10, 0, 0, 0));
+  EXPECT_THAT(rec().draws()[2].constants_written, ElementsAre(0, 0, 0, 0, 0, 0, 0, 0));
+  EXPECT_EQ(rec().draws()[0].samplers_set, 1u << 3);
+  EXPECT_EQ(rec().draws()[1].samplers_set, 1u << 3 | 1u << 0) << "the same texture again";
+  EXPECT_EQ(rec().draws()[2].samplers_set, 0u);
 }
 
 TEST_F(D3DDevice, DrawRecordsVerticesAndTheStateItUsedThenClearsPending) {
@@ -124,6 +153,27 @@ TEST_F(D3DDevice, RecordingIsSwitchedApartFromTheStateAndKeepsEveryArgument) {
               ElementsAre(d, 2u, 0x1000u, 7u, 0xFF102030u, std::bit_cast<uint32_t>(0.5f), 9u, 1u));
 }
 
+// Recording the draws alone keeps the draws, their calls and the textures described, and no other
+// call.
+TEST_F(D3DDevice, RecordingTheDrawsAloneKeepsTheDrawsAndTheTexturesDescribed) {
+  GuestAddr d = device();
+  GuestAddr v = Alloc(3 * 8);
+  d3d::StartRecording(d3d::RecordingScope::kDraws);
+  GuestAddr tex = d3d::D3DDevice_CreateTexture(g(), 16, 16, 1, 0, d3d::kFormatArgb8);
+  d3d::D3DDevice_SetTexture(g(), d, 0, tex, d3d::SamplerPendingBit(0));
+  d3d::D3DDevice_DrawVerticesUP(g(), d, d3d::kPrimRectList, 3, v, 8);
+  d3d::D3DDevice_BeginVertices(g(), d, d3d::kPrimQuadList, 4, 16);
+  d3d::D3DDevice_EndVertices(g(), d);
+  EXPECT_THAT(rec().Names(), ElementsAre("D3DDevice_DrawVerticesUP", "D3DDevice_EndVertices"));
+  ASSERT_EQ(rec().draws().size(), 2u);
+  EXPECT_EQ(rec().draws()[0].samplers[0].texture, tex);
+  EXPECT_EQ(rec().draws()[1].call, 1u);
+  EXPECT_THAT(rec().described_textures(), ElementsAre(tex, tex));
+  d3d::StartRecording();
+  d3d::D3DDevice_SetTexture(g(), d, 0, 0, d3d::SamplerPendingBit(0));
+  EXPECT_EQ(rec().Count("D3DDevice_SetTexture"), 1u);
+}
+
 TEST_F(D3DDevice, VertexSpaceIsDrawnAtEndAndCanRunOut) {
   GuestAddr d = device();
   GuestAddr space = d3d::D3DDevice_BeginVertices(g(), d, d3d::kPrimQuadList, 8, 16);
@@ -159,6 +209,17 @@ TEST_F(D3DDevice, ResourcesLiveUntilTheirLastReferenceIsReleased) {
   EXPECT_EQ(g().u32(rt + 4), 2u);
   d3d::D3DResource_Release(g(), rt);
   EXPECT_TRUE(d3d::IsLive(rt));
+
+  // Made where the released one was, whose texels were written: its own start cleared.
+  GuestAddr written = d3d::D3DDevice_CreateTexture(g(), 16, 16, 1, 0, d3d::kFormatArgb8);
+  const GuestAddr texels = g().ref<d3d::TextureRecord>(written).base;
+  GuestMemset(base(), texels, 0xA5, 16 * 16 * 4);
+  d3d::D3DResource_Release(g(), written);
+  GuestAddr made = d3d::D3DDevice_CreateTexture(g(), 16, 16, 1, 0, d3d::kFormatArgb8);
+  ASSERT_EQ(g().ref<d3d::TextureRecord>(made).base.get(), texels);
+  EXPECT_EQ(g().u32(texels), 0u);
+  EXPECT_EQ(g().u32(texels + 16 * 16 * 4 - 4), 0u);
+  d3d::D3DResource_Release(g(), made);
 
   heap().FailAll(true);
   EXPECT_EQ(d3d::D3DDevice_CreateTexture(g(), 16, 16, 1, 0, d3d::kFormatArgb8), 0u);
