@@ -121,14 +121,14 @@ char WordOf(const VertexLayout& l, uint32_t w) {
   return !l.words.empty() && l.words.size() * 4 == l.stride ? l.words[w % l.words.size()] : 'f';
 }
 
-// Each float of `size` bytes of big-endian words that reads -0.0 taken as 0.0, which no picture
-// tells apart; the words of `layout` that are no floats kept as they are.
 // Whether word `w` of `bytes` is a float that reads -0.0.
 bool NegativeZeroAt(const uint8_t* bytes, uint32_t w, const VertexLayout& layout) {
   const uint8_t* word = bytes + 4 * size_t(w);
   return word[0] == 0x80 && word[1] == 0 && word[2] == 0 && word[3] == 0 &&
          WordOf(layout, w) == 'f';
 }
+// Each float of `size` bytes of big-endian words that reads -0.0 taken as 0.0, which no picture
+// tells apart; the words of `layout` that are no floats kept as they are.
 void FoldNegativeZeros(uint8_t* bytes, size_t size, const VertexLayout& layout = {}) {
   for (uint32_t w = 0; 4 * size_t(w) + 4 <= size; ++w) {
     if (NegativeZeroAt(bytes, w, layout)) bytes[4 * size_t(w)] = 0;
