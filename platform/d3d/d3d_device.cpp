@@ -284,6 +284,15 @@ void XGetVideoMode(Guest g, GuestAddr mode) {
 GuestAddr D3DDevice_CreateTexture(Guest g, uint32_t width, uint32_t height, uint32_t levels,
                                   uint32_t usage, uint32_t format) {
   GuestAddr texture = 0;
+  // A size whose row pitch or bytes wrap in 32 bits would get a block smaller than its texels, or
+  // none: it is refused as a request the heap cannot serve.
+  if (!TextureSizeFits(format, width, height)) {
+    rex::D3DLog().error(
+        "a {}x{} texture of format {:#x} was refused: its {} bytes do not fit in guest memory",
+        width, height, format, TextureLevelBytes(format, width, height));
+    Record("D3DDevice_CreateTexture", width, height, levels, usage, format, texture);
+    return 0;
+  }
   uint32_t size = TextureLevelSize(format, width, height);
   GuestAddr data = size ? AllocZeroed(g, size, 4096) : 0;
   if (data || !size) {

@@ -26,19 +26,31 @@ uint32_t TexelBytes(uint32_t kind) {
       return 4;
   }
 }
+
+uint64_t RowPitchBytes(uint32_t format, uint32_t width) {
+  uint32_t kind = FormatKind(format);
+  if (IsBlockFormat(kind)) return ((uint64_t(width) + 3) / 4) * BlockBytes(kind);
+  return uint64_t(width) * TexelBytes(kind);
+}
 }  // namespace
 
 uint32_t TextureRowPitch(uint32_t format, uint32_t width) {
-  uint32_t kind = FormatKind(format);
-  if (IsBlockFormat(kind)) return ((width + 3) / 4) * BlockBytes(kind);
-  return width * TexelBytes(kind);
+  return uint32_t(RowPitchBytes(format, width));
+}
+
+uint64_t TextureLevelBytes(uint32_t format, uint32_t width, uint32_t height) {
+  uint64_t rows = IsBlockFormat(FormatKind(format)) ? (uint64_t(height) + 3) / 4 : height;
+  return rows * RowPitchBytes(format, width);
 }
 
 uint32_t TextureLevelSize(uint32_t format, uint32_t width, uint32_t height) {
-  uint32_t kind = FormatKind(format);
-  uint64_t rows = IsBlockFormat(kind) ? (uint64_t(height) + 3) / 4 : height;
-  uint64_t size = rows * TextureRowPitch(format, width);
+  uint64_t size = TextureLevelBytes(format, width, height);
   return size > 0xFFFFFFFFull ? 0xFFFFFFFFu : uint32_t(size);
+}
+
+bool TextureSizeFits(uint32_t format, uint32_t width, uint32_t height) {
+  return RowPitchBytes(format, width) <= 0xFFFFFFFFull &&
+         TextureLevelBytes(format, width, height) <= 0xFFFFFFFFull;
 }
 
 uint32_t EdramTileCount(Guest g, uint32_t width, uint32_t height, uint32_t format,

@@ -30,8 +30,13 @@ constexpr uint32_t EdramBytesPerPixel(uint32_t format) {
   return (k == 21 || k == 32 || k == 37) ? 8 : 4;
 }
 // Bytes of level 0 of a width x height texture of this format, rows of `RowPitch` bytes.
+// `TextureLevelBytes` counts them without wrapping; `TextureLevelSize` gives 0xFFFFFFFF for a
+// level that does not fit in 32 bits, and `TextureSizeFits` says whether both the row pitch and
+// the level's bytes do.
 uint32_t TextureRowPitch(uint32_t format, uint32_t width);
+uint64_t TextureLevelBytes(uint32_t format, uint32_t width, uint32_t height);
 uint32_t TextureLevelSize(uint32_t format, uint32_t width, uint32_t height);
+bool TextureSizeFits(uint32_t format, uint32_t width, uint32_t height);
 
 // Number of 5120-byte EDRAM tiles a surface takes: the width is doubled for sample mode 2 and
 // the height for any positive sample mode; ceil(width / 80) x 80 x (height rounded up to 16) x

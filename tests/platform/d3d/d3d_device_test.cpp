@@ -226,6 +226,39 @@ TEST_F(D3DDevice, ResourcesLiveUntilTheirLastReferenceIsReleased) {
   EXPECT_EQ(d3d::D3DDevice_CreatePixelShader(g(), d, 0x1000), 0u);
 }
 
+// A size whose row pitch or bytes wrap in 32 bits would get a block smaller than its texels (or
+// none): the device refuses it, allocates nothing and says which size it was.
+TEST_F(D3DDevice, ATextureSizeThatWrapsIn32BitsIsRefusedWithALine) {
+  struct Case {
+    uint32_t width, height, format;
+    const char* line;
+  };
+  const Case cases[] = {
+      // 16 bytes after the wrap
+      {0x40000001, 4, d3d::kFormatArgb8, "a 1073741825x4 texture of format 0x18280186"},
+      // a row pitch of 0: a texture with no memory
+      {0x40000000, 1, d3d::kFormatArgb8, "a 1073741824x1 texture"},
+      // the block count wraps before the pitch is formed
+      {0xFFFFFFFD, 4, d3d::kFormatDxt1, "a 4294967293x4 texture of format 0x18280092"},
+      {0x10000, 0x10000, d3d::kFormatArgb8, "its 17179869184 bytes do not fit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    logs().Clear();
+    const uint32_t blocks = heap().live_blocks();
+    EXPECT_EQ(d3d::D3DDevice_CreateTexture(g(), c.width, c.height, 1, 0, c.format), 0u);
+    EXPECT_EQ(heap().live_blocks(), blocks);
+    EXPECT_EQ(logs().Count(c.line), 1u);
+  }
+  // A size that fits is made as before.
+  logs().Clear();
+  GuestAddr tall = d3d::D3DDevice_CreateTexture(g(), 1, 4096, 1, 0, d3d::kFormatArgb8);
+  ASSERT_NE(tall, 0u);
+  EXPECT_EQ(g().ref<d3d::TextureRecord>(tall).pitch, 4u);
+  d3d::D3DResource_Release(g(), tall);
+  EXPECT_FALSE(logs().Contains("was refused"));
+}
+
 TEST_F(D3DDevice, CreationFailsCleanlyWhenMemoryRunsOut) {
   GuestAddr out = Alloc(4);
   g().set_u32(out, 0xDEADBEEF);
