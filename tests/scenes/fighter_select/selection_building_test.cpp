@@ -181,6 +181,56 @@ TEST_F(SelectionBuilding, TheFixedColumnsAreLaidOutInDoubleOverTheBoundSize) {
   EXPECT_EQ(q.base.sortKey, -10);
 }
 
+// Every fixed quad takes its run's sort key and size; the background keeps what it was
+// constructed with.
+TEST_F(SelectionBuilding, EachFixedQuadTakesItsRunsSortKeyAndSize) {
+  const GuestAddr scene = NewScene();
+  S(scene).furtherBlocks[0] = PictureAt(256, 64);
+  S(scene).state.current = Scene7::kLoadAndBuild;
+  S(scene).state.changed = 0;
+  EXPECT_EQ(Scene7::LoadAndBuildState(g(), scene), 0u);
+  struct Run {
+    uint32_t first, last;
+    int32_t sortKey, width, height;
+  } runs[] = {
+      {1, 15, -10, 128, 224},
+      {16, 17, -10, 96, 96},
+      {18, 32, -7, 128, 224},
+      {33, 34, -7, 96, 96},
+  };
+  for (const Run& r : runs) {
+    for (uint32_t i = r.first; i <= r.last; ++i) {
+      const GraphicsObjectQuad& q = S(scene).quads[i];
+      EXPECT_EQ(q.base.sortKey, r.sortKey) << "quad " << i;
+      EXPECT_EQ(q.base.width, r.width) << "quad " << i;
+      EXPECT_EQ(q.base.height, r.height) << "quad " << i;
+    }
+  }
+  const GuestAddr fresh = Alloc(sizeof(GraphicsObjectQuad));
+  GraphicsObjectQuad::Construct(g(), fresh);
+  EXPECT_EQ(S(scene).quads[0].base.sortKey, g().ref<GraphicsObjectQuad>(fresh).base.sortKey);
+}
+
+// The corner, the glow and the spark, each with its own sort key and size.
+TEST_F(SelectionBuilding, EachMarkerQuadTakesItsSortKeyAndSize) {
+  const GuestAddr scene = NewScene();
+  S(scene).furtherBlocks[6] = PictureAt(128, 128);
+  struct Piece {
+    uint32_t quad;
+    int32_t sortKey, size;
+  } pieces[] = {{0, -21, 32}, {1, -22, 32}, {2, -23, 72}};
+  const GuestAddr marker = Alloc(sizeof(CursorMarker));
+  CursorMarker::Construct(g(), marker);
+  CursorMarker::Setup(g(), marker, scene, 10.0f, 20.0f, 2);
+  const CursorMarker& m = g().ref<CursorMarker>(marker);
+  for (const Piece& p : pieces) {
+    const GraphicsObjectQuad& q = m.quads[p.quad];
+    EXPECT_EQ(q.base.sortKey, p.sortKey) << "quad " << p.quad;
+    EXPECT_EQ(q.base.width, p.size) << "quad " << p.quad;
+    EXPECT_EQ(q.base.height, p.size) << "quad " << p.quad;
+  }
+}
+
 TEST_F(SelectionBuilding, AMarkerTakesItsPadsPivotFlipsAndDrift) {
   const GuestAddr scene = NewScene();
   S(scene).furtherBlocks[6] = PictureAt(128, 128);

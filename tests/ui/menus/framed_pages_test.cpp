@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,12 @@
 #include "core/system/platform_services.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
+#include "tests/support/class_table_words.h"
 #include "tests/ui/support/menu_fixture.h"
 #include "ui/elements/sprite_menus.h"
 #include "ui/menus/framed_menu_widget.h"
 #include "ui/menus/menu_constants.h"
+#include "ui/menus/menu_family.h"
 #include "ui/menus/text_pages.h"
 #include "ui/option_pages/option_pages_constants.h"
 #include "ui/option_pages/small_operations.h"
@@ -565,6 +568,74 @@ TEST_F(FramedPagesTest, PagesPastTheLastDrawNothingButActiveCellsAreRegistered) 
     EXPECT_EQ(prepared, active) << "cells in state 0 are neither prepared nor registered";
     auto layer = Layer11();
     EXPECT_EQ(std::vector<GuestAddr>(layer.end() - 2, layer.end()), active);
+  }
+}
+
+// Each class's table answers the page slot with the class's own page, as the framed draw calls
+// it: row n of a class's pages takes its texts from that class's map for row n, and a row past
+// its last draws nothing (the framed menu itself has none). The image's tables of the page
+// classes hold the framed menu's words in the slots they do not answer themselves.
+TEST_F(FramedPagesTest, EachClassDrawsItsOwnPagesThroughItsTable) {
+  const rex::ClassTable* const classes[] = {&kFramedMenuWidgetClass, &kFourSpriteMenuWidgetClass,
+                                            &kDecoratedMenuWidgetClass, &kSixSpriteMenuWidgetClass,
+                                            &kTextOnlyMenuWidgetClass};
+  std::map<GuestAddr, GuestAddr> words;
+  PlantClassTableWords(image(), classes, words);
+  for (const rex::ClassTable* t : classes) {
+    for (uint32_t slot = 0; slot < kSlots; ++slot) {
+      if (g().u32(t->image + 4 * slot) == 0) {
+        image().U32(t->image + 4 * slot, g().u32(FramedMenuWidget::kVTable + 4 * slot));
+      }
+    }
+  }
+  BindClasses();
+  struct Class {
+    const char* name;
+    GuestAddr (*construct)(rex::Guest, GuestAddr);
+    uint32_t size;
+    GuestAddr table;
+    uint32_t pages;
+    int16_t firstMap;
+  };
+  const Class cases[] = {
+      {"framed", &FramedMenuWidget::Construct, sizeof(FramedMenuWidget), FramedMenuWidget::kVTable,
+       0, 0},
+      {"four sprites", &FourSpriteMenuWidget::Construct, sizeof(FourSpriteMenuWidget),
+       FourSpriteMenuWidget::kVTable, 8, 6},
+      {"decorated", &DecoratedMenuWidget::Construct, sizeof(DecoratedMenuWidget),
+       DecoratedMenuWidget::kVTable, 6, 14},
+      {"six sprites", &SixSpriteMenuWidget::Construct, sizeof(SixSpriteMenuWidget),
+       SixSpriteMenuWidget::kVTable, 5, 20},
+      // Its owners construct a framed menu and store the class's table.
+      {"text only", &FramedMenuWidget::Construct, sizeof(TextOnlyMenuWidget),
+       TextOnlyMenuWidget::kVTable, 6, 25},
+  };
+  // The maps of bank 3 that the texts queued on the menu name, the status suffixes' left out.
+  const auto maps = [&](GuestAddr menu) {
+    std::set<int> named;
+    for (const Queued& q : Nodes(menu)) {
+      const std::string text(q.text.begin(), q.text.end());
+      for (size_t at = text.find("b3m"); at != std::string::npos; at = text.find("b3m", at + 1)) {
+        const int map = std::stoi(text.substr(at + 3));
+        if (map > 4) named.insert(map);
+      }
+    }
+    return named;
+  };
+  for (const Class& c : cases) {
+    SCOPED_TRACE(c.name);
+    GuestAddr menu = Junk(c.size);
+    c.construct(g(), menu);
+    if (c.table == TextOnlyMenuWidget::kVTable) W(menu).vtable = c.table;
+    ASSERT_EQ(uint32_t(W(menu).vtable), c.table);
+    for (uint32_t row = 0; row <= c.pages; ++row) {
+      const auto drawn = Page(menu, int32_t(row));
+      if (row == c.pages) {
+        EXPECT_TRUE(drawn.empty()) << "row " << row << " is past the last";
+      } else {
+        EXPECT_EQ(maps(menu), std::set<int>{c.firstMap + int(row)}) << "row " << row;
+      }
+    }
   }
 }
 
