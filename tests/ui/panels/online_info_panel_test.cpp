@@ -72,7 +72,7 @@ TEST_F(OnlineInfoTest, NameSources) {
   const std::u16string lead = Named(4, 67, 0) + u": ";
   Name(13, 5);
   Name(89, 16);
-  Name(90 - 9, 17);  // a full field: its first 16 characters
+  Name(90 - 9, 17);  // a full field, shown whole
   struct Case {
     int8_t source;
     uint8_t index;
@@ -83,7 +83,7 @@ TEST_F(OnlineInfoTest, NameSources) {
       {-4, 5, Named(0, 35, 5)},
       {3, 4, u"abcde"},
       {11, 8, u"abcdefghijklmnop"},
-      {11, 0, u"abcdefghijklmnop"},
+      {11, 0, u"abcdefghijklmnopq"},
       {12, 0, u""},
       {2, 9, u""},
       {0, 40, u""},

@@ -132,8 +132,12 @@ TEST_F(SessionSetupSummaryTest, SummaryInOrder) {
 
 TEST_F(SessionSetupSummaryTest, ProfileLine) {
   Name(0, u"Alpha");
-  Name(13, u"ABCDEFGHIJKLMNOPQ");  // 17 characters in the field: 16 are the name
+  Name(13, u"ABCDEFGHIJKLMNOPQ");  // the field full: no terminator
   Name(14, u"Nine");
+  // What follows record 13's field is not part of its name.
+  g().set_u16(GetProfileTable(g()) + 13 * uint32_t(sizeof(ProfileRecord)) +
+                  uint32_t(offsetof(ProfileRecord, kinds)),
+              u'R');
   struct Case {
     int8_t source;
     uint8_t index;
@@ -141,7 +145,7 @@ TEST_F(SessionSetupSummaryTest, ProfileLine) {
   };
   const Case cases[] = {
       {2, 0, u"Alpha"},
-      {3, 4, u"ABCDEFGHIJKLMNOP"},
+      {3, 4, u"ABCDEFGHIJKLMNOPQ"},
       {0, 1, Named(0, 34, 1)},
       {1, 2, Named(0, 35, 2)},
       {-3, 0, Named(0, 35, 0)},

@@ -3,6 +3,7 @@
 
 #include "core/text/overlays.h"
 #include "core/text/text_object.h"
+#include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
 #include "tests/ui/profile_dialog/profile_dialog_fixture.h"
 #include "ui/option_pages/option_pages_constants.h"
@@ -64,7 +65,15 @@ TEST_F(HelpLineTest, SheetRowsFourToSixHaveARaisedLineAndATintedNote) {
       EXPECT_LT(lines[0].y, ui::kHelpLineY);
       EXPECT_GT(lines[1].y, lines[0].y);
       EXPECT_EQ(lines[1].text, Named(1, 54, 0));
-      EXPECT_FLOAT_EQ(lines[1].colour[1], rs::kHelpTint);
+      // The first line in the image's unit in every component, the note tinted in green and
+      // blue only.
+      const float unit = g().f32(addr::kCoordHigh), tint = rs::kHelpTint;
+      const float colours[2][4] = {{unit, unit, unit, unit}, {unit, tint, tint, unit}};
+      for (size_t k = 0; k < 2; ++k) {
+        for (size_t c = 0; c < 4; ++c) {
+          EXPECT_FLOAT_EQ(lines[k].colour[c], colours[k][c]) << "line " << k + 1 << " " << c;
+        }
+      }
     } else {
       ASSERT_EQ(lines.size(), 1u);
       EXPECT_FLOAT_EQ(lines[0].y, ui::kHelpLineY);

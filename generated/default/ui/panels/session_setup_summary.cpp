@@ -28,7 +28,6 @@ using dialog::TextGetterRow;
 
 // The saved stage types that index the image's difficulty table.
 constexpr int32_t kFirstStageType = 1, kLastStageType = 65;
-constexpr uint32_t kNameCharacters = 16;  // the record's name field
 constexpr uint32_t kCentred = 6;
 
 constexpr size_t kContinueHelp = TextGetterRow(1, 70);
@@ -66,8 +65,9 @@ void AppendProfileName(Guest g, GuestAddr s) {
   GuestAddr name = GetProfileTable(g) + uint32_t(offsetof(ProfileTable, records)) +
                    record * uint32_t(sizeof(ProfileRecord)) +
                    uint32_t(offsetof(ProfileRecord, name));
+  // The whole field: a name that fills it has no terminator and shows all its units.
   LocalWString copy(g);
-  CopyWideTextToString(g, name, int32_t(kNameCharacters), copy.addr());
+  CopyWideTextToString(g, name, int32_t(ProfileRecord::kNameUnits), copy.addr());
   stl::WString::AppendText(g, s, copy.data());
 }
 
