@@ -212,5 +212,19 @@ TEST_F(ExtrasMovie, LeavingTheMovieAsksForTheMenuMusicOnceAndOpensTheTopMenu) {
   }
 }
 
+TEST_F(ExtrasMovie, XTogglesThePlayingMovieBetweenItsTwoPlacements) {
+  movie::SetScript({.playable = true, .width = 640, .height = 360});
+  const GuestAddr scene = InTheMovie();
+  const GuestAddr film = AddrOf(scene, &Scene13::movie);
+  ASSERT_EQ(MovieGetFitFlag(g(), film), 0u);
+  for (const uint8_t fit : {1, 0, 1}) {
+    FrameWith(scene, 0x4000);
+    EXPECT_EQ(MovieGetFitFlag(g(), film), fit);
+  }
+  EXPECT_EQ(MovieIsClosed(g(), film), 0u);
+  EXPECT_EQ(S(scene).state.current, Scene13::kMovie);
+  EXPECT_TRUE(tracks_.empty());
+}
+
 }  // namespace
 }  // namespace qf::test
