@@ -293,7 +293,7 @@ TEST_F(LobbyStates, TheNameCheckSkipsTheFixedPagesAndWaitsForTheVerdict) {
     } else {
       release_ = true;
     }
-    EXPECT_EQ(checked_, u"NameOfSeventeenU") << "sixteen units and the terminator";
+    EXPECT_EQ(checked_, u"NameOfSeventeenUn") << "the 17 units the lobby lists show";
     EXPECT_EQ(State(), c.next) << c.answers << "/" << c.verdict;
     EXPECT_FALSE(Open(M(&S18::waitMessage)));
     if (c.next != S18::kNameCheckMessage) continue;

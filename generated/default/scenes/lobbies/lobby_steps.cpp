@@ -128,7 +128,7 @@ bool StartNameCheck(Guest g, GuestAddr record) {
   stl::WString::Construct(g, text);
   const GuestAddr name = rex::AddrOf(record, &ProfileRecord::name);
   uint32_t units = 0;
-  while (units < ProfileRecord::kNameUnits - 1 && g.u16(name + 2 * units) != 0) ++units;
+  while (units < ProfileRecord::kNameUnits && g.u16(name + 2 * units) != 0) ++units;
   stl::WString::Append(g, text, name, units);
   const uint32_t started = TextVerifyStart(g, stl::WString::Data(g, text));
   stl::WString::Destruct(g, text);
