@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -496,21 +497,20 @@ uint64_t DrawWatch::Digest(int frame, const d3d::DrawRecord& d, int group) {
 uint64_t DrawWatch::DigestDraw(int frame, const d3d::DrawRecord& d, int group, int number) {
   const std::string name = listing_ ? DrawPlace{frame, group, number}.Name() : std::string();
   uint64_t call = kDigestStart;
-  Mix32(call, d.primitive);
-  Mix32(call, d.vertex_count);
-  // A draw of no vertices draws nothing, whatever the state it would have drawn with: what was set
-  // and written for it counts with the next draw that draws.
+  // A draw of no vertices draws nothing, whatever its primitive and the state it would have drawn
+  // with: it is digested by its count alone, and what was set and written for it counts with the
+  // next draw that draws.
   if (d.vertex_count == 0) {
+    Mix32(call, 0);
     carried_.samplers |= d.samplers_set;
     for (size_t w = 0; w < carried_.constants.size(); ++w) {
       carried_.constants[w] |= d.constants_written[w];
     }
-    if (listing_) {
-      listing_->push_back(name + ": primitive " + std::to_string(d.primitive) +
-                          ", 0 vertices, nothing drawn; digest " + Hex32(call));
-    }
+    if (listing_) listing_->push_back(name + ": 0 vertices, nothing drawn; digest " + Hex32(call));
     return call;
   }
+  Mix32(call, d.primitive);
+  Mix32(call, d.vertex_count);
   Guest g = game_.g();
   Mix32(call, d.stride);
   const VertexLayout layout = LayoutOf(d);
@@ -891,32 +891,57 @@ std::vector<std::string> MovedDrawReports(std::string_view row, const PlayRecord
         if (x != y) apart.push_back({group, place, FirstCallApart(x, y)});
       }
     }
-    // The first frame that differs, by the frames' digits (else the first a place tells), and in
-    // it the first call drawn of a place that differs there; else of one that may.
+    // The first frame that differs: the earlier of the first whose digits differ (two frames'
+    // two digits agree once in 256 where their calls do not) and the first a place shows exactly;
+    // else the first a place tells may.
     int frame = FirstFrameApart(before.frames, now.frames);
+    for (const Apart& p : apart) {
+      if (p.at.exact && (frame < 0 || p.at.offset < frame)) frame = p.at.offset;
+    }
     if (frame < 0) {
       for (const Apart& p : apart) frame = frame < 0 ? p.at.offset : std::min(frame, p.at.offset);
     }
+    // Where a place's call of that frame lies among the calls listed: its line, or, for a call the
+    // run does not draw, before the line that follows its list's last call of the frame (where the
+    // list draws none in it, before the frame's first call of a list drawn after it).
+    const auto rank = [&](const std::string& list) {
+      return std::find(order.begin(), order.end(), list) - order.begin();
+    };
     const auto lineOf = [&](const Apart& p) {
+      std::optional<size_t> after;
       for (size_t k = 0; k < placed.size(); ++k) {
-        if (placed[k].offset == frame && placed[k].list == p.list && placed[k].place == p.place) {
-          return k;
+        if (placed[k].offset != frame || placed[k].list != p.list) continue;
+        if (placed[k].place == p.place) return std::pair{k, true};
+        after = k + 1;
+      }
+      if (!after) {
+        after = lines.size();
+        for (size_t k = 0; k < placed.size(); ++k) {
+          if (placed[k].offset > frame ||
+              (placed[k].offset == frame && rank(placed[k].list) > rank(p.list))) {
+            after = k;
+            break;
+          }
         }
       }
-      return lines.size();
+      return std::pair{*after, false};
     };
-    size_t first = lines.size();
-    const Apart* missing = nullptr;
+    // In that frame, the first call of a place that differs there, drawn or not (a call lost lies
+    // before the line where it would have been); else the first drawn of a place that may.
+    std::pair<size_t, bool> at{lines.size() + 1, true};
+    const Apart* named = nullptr;
     bool exact = false;
     for (const bool certain : {true, false}) {
       for (const Apart& p : apart) {
         if (certain ? !(p.at.exact && p.at.offset == frame) : p.at.offset > frame) continue;
-        const size_t k = lineOf(p);
-        if (k < first) first = k;
-        if (k == lines.size() && certain && !missing) missing = &p;
+        const auto a = lineOf(p);
+        if ((a.second || certain) && a < at) {
+          at = a;
+          named = &p;
+        }
       }
       exact = certain;
-      if (first < lines.size() || missing) break;
+      if (named) break;
     }
     const std::string path = WriteDrawListing(folder, row, s, lines);
     std::string report = std::string(row) + ": the " + s.Name() + " differ from the record in " +
@@ -933,16 +958,16 @@ std::vector<std::string> MovedDrawReports(std::string_view row, const PlayRecord
       const auto inItsFrame = [&](const std::string& list, size_t place) {
         return " (call " + std::to_string(place + 1) + " of " + list + " in its frame)";
       };
-      if (first < lines.size()) {
+      if (named && at.second) {
         report +=
             std::string(exact ? "the first call whose own line differs: "
                               : "the first call of frame " + std::to_string(s.firstFrame + frame) +
                                     " in a place whose calls differ: ") +
-            lines[first] + inItsFrame(placed[first].list, placed[first].place);
-      } else if (missing) {
+            lines[at.first] + inItsFrame(named->list, named->place);
+      } else if (named) {
         report += "the first call that differs is one the run does not draw: frame " +
-                  std::to_string(s.firstFrame + frame) + ", " + missing->list +
-                  inItsFrame(missing->list, missing->place);
+                  std::to_string(s.firstFrame + frame) + ", " + named->list +
+                  inItsFrame(named->list, named->place);
       } else {
         report += "the first call that differs: none found";
       }

@@ -41,7 +41,7 @@ struct DrawPlace {
 // The draw calls of a stretch of frames, by where they were made: how many, and a digest of what
 // each drew (its primitive, its vertices as drawn, the textures bound by size, format and texels,
 // the render states, the shaders and the float-constant registers written since the draw before,
-// the colours among them; a draw of no vertices by its primitive alone), in the order drawn; the
+// the colours among them; a draw of no vertices by its count alone), in the order drawn; the
 // same calls' digest in any order; for each place a call holds among its list's calls of a frame
 // (its first, its second, ...) its calls through the stretch; and a digest of each frame's calls,
 // so that a record names the frame that changed, and the place.
@@ -148,8 +148,9 @@ std::string WriteDrawListing(const std::filesystem::path& folder, std::string_vi
 // For each stretch of `listed` whose draws differ from the record and whose calls it lists: where
 // (the lists whose calls differ, with both figures, in the order the frames drew them: the lists
 // the run draws by their first call, then those only the record holds; a list that holds the same
-// calls in another order says so), the first call that differs (the first frame whose digits
-// differ, and in it the first call of a place that the record shows changed there), and the file
+// calls in another order says so), the first call that differs (the first frame that differs, the
+// earlier of the first whose digits differ and the first a place shows, and in it the first call,
+// drawn or lost, of a place that the record shows changed there), and the file
 // listing every call of the stretch, written into `folder`. Where `record_listings` holds the
 // listing of the same stretch from the tree that wrote the record, the report names the first call
 // that differs from it, with the record's tree's line.

@@ -283,8 +283,8 @@ TEST(PlayRunDraws, ATextureBundleMadeAgainOverTheSameBlocksIsDigestedAnew) {
 
 // What no picture tells apart digests alike: a float's -0.0 and 0.0 in a constant, a vertex's
 // position or its texture coordinates; a register an earlier draw wrote beside the one a draw
-// writes; the state a draw of no vertices would have drawn with. What a picture shows does not,
-// and what was written for a draw of no vertices counts with the next draw.
+// writes; the primitive and the state a draw of no vertices would have drawn with. What a picture
+// shows does not, and what was written for a draw of no vertices counts with the next draw.
 TEST(PlayRunDraws, ACallsDigestHoldsWhatItDrawsAndNothingElse) {
   PlayGame game;
   using Draw = std::function<void(const DeviceRectangle&)>;
@@ -337,6 +337,13 @@ TEST(PlayRunDraws, ACallsDigestHoldsWhatItDrawsAndNothingElse) {
       }
     };
   };
+  // Three vertices, or none, drawn as `primitive`.
+  const auto drawnAs = [](uint32_t primitive, uint32_t count) {
+    return [primitive, count](const DeviceRectangle& r) {
+      d3d::D3DDevice_DrawVerticesUP(r.g, r.device, primitive, count, r.vertices,
+                                    DeviceRectangle::kStride);
+    };
+  };
   struct Case {
     const char* what;
     Draw a, b;
@@ -347,6 +354,10 @@ TEST(PlayRunDraws, ACallsDigestHoldsWhatItDrawsAndNothingElse) {
       {"-0.0 and 0.0 in a texture coordinate", vertex(16, -0.0f), vertex(16, 0.0f), true},
       {"a register an earlier draw wrote beside", beside(2.0f), beside(3.0f), true},
       {"the state of a draw of no vertices", nothing(true), nothing(false), true},
+      {"the primitive of a draw of no vertices", drawnAs(d3d::kPrimRectList, 0),
+       drawnAs(d3d::kPrimQuadList, 0), true},
+      {"the primitive of a draw of vertices", drawnAs(d3d::kPrimRectList, 3),
+       drawnAs(d3d::kPrimTriangleList, 3), false},
       {"1.0 and -1.0 in a constant", constant(1.0f), constant(-1.0f), false},
       {"1.0 and 0.0 in a constant", constant(1.0f), constant(0.0f), false},
       {"a texture coordinate moved", vertex(16, 0.25f), vertex(16, 0.5f), false},
@@ -509,6 +520,22 @@ TEST(PlayRunDraws, AStretchWhoseDrawsMovedNamesTheFrameAndTheCallThatChanged) {
          r.frames[1] = 0x41;
        },
        "; the first call that differs is one the run does not draw: frame 62, layer 13 (call 2 "
+       "of layer 13 in its frame)"},
+      {"a call lost before a later list's call that differs in its frame",
+       [](DrawStretch& r) {
+         r.groups[8].places.push_back(
+             {.first = kNone, .all = 0x6, .changedAt = 1, .changedTo = 0x6});
+         r.groups[13].places[0] = {.first = 0x3, .all = 0x4, .changedAt = 1, .changedTo = 0x5};
+         r.frames[1] = 0x41;
+       },
+       "; the first call that differs is one the run does not draw: frame 62, layer 8 (call 4 of "
+       "layer 8 in its frame)"},
+      {"a frame whose two digits agree with the record's where a place shows its call differs",
+       [](DrawStretch& r) {
+         r.groups[13].places[0] = {.first = 0x3, .all = 0x4, .changedAt = 2, .changedTo = 0x5};
+         r.frames[3] = 0x40;
+       },
+       "; the first call whose own line differs: frame 63, layer 13, call 3: digest 13 (call 1 "
        "of layer 13 in its frame)"},
   };
   for (const Case& c : cases) {
