@@ -239,6 +239,11 @@ TEST_F(Kind49SequenceTest, State2PuffsUntilFrame6ThenTheChestShot) {
   for (int tick = 1; tick < 12; ++tick) EXPECT_EQ(Run(), 1u);
   EXPECT_EQ(Puffs(before), 2u);  // steps 0 and 8
   EXPECT_EQ(F(f_).object.body.actionTimer, 12);
+  // Frame 5 is the last of state 2: still no chest shot.
+  frame_ = 5;
+  EXPECT_EQ(Run(), 1u);
+  EXPECT_EQ(Attacks(8).size(), 1u);
+  EXPECT_EQ(State(), 2);
   // Frame 6: the chest shot 36.0 ahead, 64.0 x 2.0 up, +64 256; slot 192 with 40.
   frame_ = 6;
   slot_calls_.clear();
