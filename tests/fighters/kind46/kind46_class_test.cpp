@@ -176,6 +176,9 @@ TEST_F(Kind46Test, TheStrikeWalksItsStatesOnceAndEndsByGaugeB) {
     };
     tick();
     EXPECT_EQ(F(f).actionState.current, 1);
+    frame_ = 1;
+    tick();
+    EXPECT_EQ(F(f).actionState.current, 1);
     frame_ = 2;
     tick();
     EXPECT_EQ(F(f).actionState.current, 2);  // the tint, the spark, the attack and slot 192 once
