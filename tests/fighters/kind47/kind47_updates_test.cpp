@@ -94,6 +94,28 @@ TEST_F(Kind47UpdateTest, TheShotLandsInTheFrameItArrivesAndCancelsOnlyWithAnAirJ
   EXPECT_EQ(CountOf(kind_slot::kAirFollowUp), 1u);
 }
 
+TEST_F(Kind47UpdateTest, TheAirborneUpdatesLandOnTheTickTheyReachTheGroundNotBefore) {
+  // From 50.0 above the ground, falling at 1.0 a tick: 45.0 down after nine ticks, past the
+  // ground on the tenth.
+  struct Case {
+    const char* name;
+    uint32_t (*update)(Guest, GuestAddr);
+  };
+  for (const Case& c :
+       {Case{"shot", &K::UpdateAirborneShot}, Case{"attack 09", &K::UpdateAirborneAttack09}}) {
+    SCOPED_TRACE(c.name);
+    GuestAddr f = Kind47();
+    Body(f).acceleration[1] = U;
+    frame_ = 5;
+    slot_calls_.clear();
+    for (int tick = 1; tick <= 9; ++tick) ASSERT_EQ(c.update(g(), f), 1u) << tick;
+    EXPECT_EQ(Body(f).position[1], 195 * U);
+    EXPECT_EQ(CountOf(kind_slot::kFinishAction), 0u);
+    EXPECT_EQ(c.update(g(), f), 0u);
+    EXPECT_EQ(CountOf(kind_slot::kFinishAction), 1u);
+  }
+}
+
 TEST_F(Kind47UpdateTest, TheTargetStrikeRainsOnFrameTwo) {
   size_t emitted = 0;
   Fake(SpawnEffectB02FromEmitterAddress, [&](Guest g) {
