@@ -224,6 +224,31 @@ TEST_F(Kind47UpdateTest, TheGaugeChargeRefillsAndStopsItsCue) {
   EXPECT_EQ(F(f).object.actor.byte233, 7);
 }
 
+TEST_F(Kind47UpdateTest, TheGaugeChargeEndsOnTheFrameAfterTheGaugeIsFull) {
+  // The test comes before the frame's refill: a full gauge ends the charge on the next frame,
+  // and a step of 3 may carry it 1 or 2 past the maximum first.
+  struct Case {
+    int16_t max, start;
+    int frames;  // the frames that go on
+    int16_t last;
+  };
+  for (const Case& c : {Case{100, 98, 2, 100}, Case{1000, 998, 1, 1001}}) {
+    SCOPED_TRACE(c.max);
+    GuestAddr f = Kind47();
+    F(f).object.actor.gaugeBMax = c.max;
+    F(f).object.actor.gaugeB = c.start;
+    F(f).input.pad.held = 0x200;
+    frame_ = 2;
+    slot_calls_.clear();
+    for (int n = 1; n <= c.frames; ++n) ASSERT_EQ(K::UpdateGaugeCharge(g(), f), 1u) << n;
+    EXPECT_EQ(F(f).object.actor.gaugeB, c.last);
+    EXPECT_EQ(CountOf(kind_slot::kEndAction), 0u);
+    EXPECT_EQ(K::UpdateGaugeCharge(g(), f), 0u);
+    EXPECT_EQ(CountOf(kind_slot::kEndAction), 1u);
+    EXPECT_EQ(F(f).object.actor.gaugeB, c.last);
+  }
+}
+
 TEST_F(Kind47UpdateTest, TheChargedBallGrowsOnFrameThreeAndIsReleasedOnFour) {
   GuestAddr f = Kind47(1);
   frame_ = 3;
