@@ -283,6 +283,18 @@ TEST_F(Kind47UpdateTest, TheChargedBallGrowsOnFrameThreeAndIsReleasedOnFour) {
   EXPECT_EQ(CallsOf(kind_slot::kSignalAttack)[0].r4, 84u);
 }
 
+TEST_F(Kind47UpdateTest, TheChargedBallGrowsForSixteenTicksOfFrameThree) {
+  GuestAddr f = Kind47();
+  frame_ = 3;
+  new_frame_ = true;  // the entry zeroes the tick counter
+  for (int tick = 1; tick <= 17; ++tick) {
+    K::UpdateChargedAttack07(g(), f);
+    new_frame_ = false;
+    StepCounters(f);
+    EXPECT_EQ(Body(f).acceleration[2], 8 * (tick < 16 ? tick : 16)) << tick;
+  }
+}
+
 TEST_F(Kind47UpdateTest, TheAirborneAttackFinishesItsObjectOnlyWhenItLandsOnFrameThree) {
   frame_ = 3;
   new_frame_ = true;
