@@ -66,6 +66,13 @@ TEST_F(Kind40Test, TheHopsAndTheirTick) {
     EXPECT_EQ(Body(f).velocity[1], -2 * U);
     EXPECT_EQ(Body(f).acceleration[1], 0x1400);
     EXPECT_EQ(F(f).object.actor.command, 35);
+    // From the ground (0) the arc is in the air for 50 ticks; the 51st ends 1.59 below the
+    // ground, is put on it and lands.
+    for (int tick = 1; tick <= 50; ++tick) ASSERT_EQ(K::JumpTick(g(), f), 1u) << tick;
+    EXPECT_EQ(CountOf(kind_slot::kEndAction), 0u);
+    EXPECT_EQ(K::JumpTick(g(), f), 0u);
+    EXPECT_EQ(Body(f).position[1], 0);
+    EXPECT_EQ(CountOf(kind_slot::kEndAction), 1u);
   }
   // Command 35 to slot 258.
   GuestAddr f = Kind40();

@@ -42,6 +42,20 @@ TEST_F(Kind42Test, TheHopStartsItsArcAndWaitsOutFrame0) {
   EXPECT_EQ(CountOf(kind_slot::kEndAction), 1u);
 }
 
+TEST_F(Kind42Test, TheHopFromTheGroundLandsOnItsThirtyNinthTick) {
+  GuestAddr f = NewKind(sizeof(FighterKind42));
+  Body(f).familyWord = uint32_t(Fixed16(100));
+  Place(f, 0, Fixed16(100), 0);
+  K::StartHop(g(), f);
+  frame_ = 1;
+  slot_calls_.clear();
+  for (int tick = 1; tick <= 38; ++tick) ASSERT_EQ(K::HopTick(g(), f), 1u) << tick;
+  EXPECT_EQ(CountOf(kind_slot::kEndAction), 0u);
+  EXPECT_EQ(K::HopTick(g(), f), 0u);  // exactly back on the ground
+  EXPECT_EQ(Body(f).position[1], Fixed16(100));
+  EXPECT_EQ(CountOf(kind_slot::kEndAction), 1u);
+}
+
 // The constructors of kinds 41 to 43, whole: the base's constructor and the class's table, no
 // members of their own.
 TEST(Kinds41To43Rows, TheConstructorsWhole) {

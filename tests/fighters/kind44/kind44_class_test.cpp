@@ -303,6 +303,33 @@ TEST_F(Kind44BeamTest, TheBeamFramesFollowTheChargeCappedAt254) {
   }
 }
 
+TEST_F(Kind44BeamTest, EachStateHoldsOneStepBeforeItsOwnAndTheBeamItsFramesPlusOne) {
+  // The wind-up moves on at step 4, the charge at 5, the beam (into the end) at 6.
+  struct Case {
+    int16_t state;
+    int32_t step;
+  };
+  for (const Case c : {Case{1, 4}, Case{2, 5}, Case{3, 6}}) {
+    SCOPED_TRACE(c.state);
+    Enter(c.state);
+    frame_ = c.step - 1;
+    EXPECT_EQ(Run(), 1u);
+    EXPECT_EQ(F(f_).actionState.pending, c.state);
+    frame_ = c.step;
+    EXPECT_EQ(Run(), 0u);
+    EXPECT_EQ(F(f_).actionState.pending, c.state + 1);
+  }
+  // A charge of 40.0 buys 10 frames: the beam holds for 10 runs and hands over to the end on
+  // its 11th.
+  frame_ = 0;
+  Enter(3);
+  Body(f_).acceleration[2] = 40 * U;
+  for (int run = 1; run <= 10; ++run) EXPECT_EQ(Run(), 1u) << run;
+  EXPECT_EQ(F(f_).actionState.pending, 3);
+  EXPECT_EQ(Run(), 0u);
+  EXPECT_EQ(F(f_).actionState.pending, 4);
+}
+
 TEST_F(Kind44BeamTest, AZeroScaleTrapsAndTakesTheQuotientAsZero) {
   Body(f_).scale = 0;
   Enter(3);

@@ -211,6 +211,21 @@ TEST_F(Kind45MovesTest, TheRiseBrakesOnlyAForwardSpeedAndFallsAtItsTop) {
   EXPECT_EQ(Played().back().id, 871);
 }
 
+TEST_F(Kind45MovesTest, TheRiseTurnsToSequence178OnTheUpdateAfterItsSpeedReachesZero) {
+  GuestAddr f = Kind45();
+  frame_ = 3;
+  Body(f).velocity[1] = -Fixed16(0.5);
+  Body(f).acceleration[1] = Fixed16(0.25);
+  slot_calls_.clear();
+  K::StepRiseThenFall(g(), f);  // -0.25
+  K::StepRiseThenFall(g(), f);  // 0: the top, still rising this update
+  EXPECT_EQ(Body(f).velocity[1], 0);
+  EXPECT_TRUE(CallsOf(kind_slot::kStartSequence).empty());
+  K::StepRiseThenFall(g(), f);
+  ASSERT_EQ(CallsOf(kind_slot::kStartSequence).size(), 1u);
+  EXPECT_EQ(CallsOf(kind_slot::kStartSequence)[0].r4, 178u);
+}
+
 TEST_F(Kind45MovesTest, TheArcLandsExactlyOnTheFloor) {
   for (int32_t above : {0, 1}) {
     SCOPED_TRACE(above);

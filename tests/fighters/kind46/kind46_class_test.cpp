@@ -1,6 +1,7 @@
 // The kind-46 class: the dispatch, the windows' arming, the paid starts and the dash.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
+#include "tests/support/class_table_words.h"
 #include "world/fighters/fighter_factory.h"
 #include "world/objects/object_registry.h"
 
@@ -174,6 +176,9 @@ TEST_F(Kind46Test, TheStrikeWalksItsStatesOnceAndEndsByGaugeB) {
     };
     tick();
     EXPECT_EQ(F(f).actionState.current, 1);
+    frame_ = 1;
+    tick();
+    EXPECT_EQ(F(f).actionState.current, 1);
     frame_ = 2;
     tick();
     EXPECT_EQ(F(f).actionState.current, 2);  // the tint, the spark, the attack and slot 192 once
@@ -289,6 +294,43 @@ TEST_F(Kind46Test, TheRenewedAttackWaitsSevenRenewsFiftyTwoTimesAndHandsOverByGa
     ASSERT_EQ(Played().size(), played + 1);
     EXPECT_EQ(Played().back().id, 986);
   }
+}
+
+// The renewed attack on the fighter's updates, a frame at a time as the game runs it: the base's
+// update on the class's table (its own rows bound, the image's other words answering as the
+// fixture's slots), then the action's step again while it answers 0. Frame 111 still renews in
+// state 2 (odd, so no object) under the fade-in's 4 frames; frame 112 is the first of the closing
+// state, whose tint fades back over 30.
+TEST_F(Kind46Test, TheRenewedAttackClosesOnFrame112OfTheUpdates) {
+  for (uint32_t slot = 0; slot < kKindSlots; ++slot) {
+    g().set_u32(K::kVTable + 4 * slot, g().u32(vtable_ + 4 * slot));
+  }
+  const rex::ClassTable* tables[] = {&kFighterKind46Class};
+  std::map<GuestAddr, GuestAddr> words;
+  PlantClassTableWords(image(), tables, words);
+  BindClasses();
+  GuestAddr f = NewKind(sizeof(FighterKind46));
+  K::Construct(g(), f);
+  Body(f).scale = 256;
+  F(f).sprite.base.timer = 1000;  // the sprite's frame outlasts the test
+  StateLatchInit(g(), rex::AddrOf(f, &Fighter::actionState), 0);
+  slot_calls_.clear();
+  auto frame = [&] {
+    Fighter::FrameUpdate(g(), f);
+    for (int i = 0; i < 10 && K::StepRenewedAttack(g(), f) == 0; ++i) {
+    }
+  };
+  for (int n = 0; n < 112; ++n) frame();
+  EXPECT_EQ(F(f).actionState.current, 2);
+  EXPECT_EQ(F(f).actionState.pending, 2);
+  EXPECT_EQ(F(f).tintFade.total, 4);
+  EXPECT_EQ(CountOf(kind_slot::kAttackEventA), 52u);
+  EXPECT_EQ(Body(f).actionTimer, 112);
+  frame();
+  EXPECT_EQ(F(f).actionState.current, 3);
+  EXPECT_EQ(F(f).tintFade.total, 30);
+  EXPECT_EQ(CountOf(kind_slot::kAttackEventA), 52u);
+  EXPECT_EQ(CountOf(kind_slot::kEndAction), 0u);
 }
 
 }  // namespace

@@ -504,6 +504,40 @@ TEST_F(Kind47Test, TheChargeShotGrowsWithTheCharge) {
   EXPECT_EQ(CallsOf(kind_slot::kLandWithImpact)[0].r4, 1u);
 }
 
+// The charge shot's button on the fighter's updates (the class's table as the program binds it,
+// the other words answering as the fixture's slots): the update counts the tick the charge reads
+// from the charge's first tick, so a button held from the start releases the charge on the sixth
+// frame, not before.
+TEST_F(Kind47Test, TheChargeShotTakesTheButtonFromItsSixthUpdate) {
+  for (uint32_t slot = 0; slot < kKindSlots; ++slot) {
+    if (!runtime().LookupFunction(kImageCode + 4 * slot)) {
+      g().set_u32(K::kVTable + 4 * slot, g().u32(vtable_ + 4 * slot));
+    }
+  }
+  FakeReturning(SpawnEffectB14AtAddress, 0);
+  GuestAddr f = NewKind(sizeof(FighterKind47));
+  K::Construct(g(), f);
+  Body(f).kind = K::kKind;
+  HandleRelease(g(), rex::AddrOf(f, &GameObject::controlLink), NewController(f, 0));
+  F(f).sprite.base.timer = 1000;  // the sprite's frame outlasts the test
+  F(f).object.actor.gaugeB = 100;
+  F(f).object.actor.gaugeBMax = 100;
+  F(f).input.pad.pressed = 0x100;
+  frame_ = 0;
+  new_frame_ = true;  // the charge's first tick
+  auto frame = [&] {
+    Fighter::FrameUpdate(g(), f);
+    K::HandleChargeShot(g(), f);
+    new_frame_ = false;
+  };
+  for (int n = 1; n <= 5; ++n) frame();
+  EXPECT_EQ(CountOf(kind_slot::kLandWithImpact), 0u);
+  EXPECT_EQ(CountOf(kind_slot::kFrameHold), 5u);
+  frame();
+  ASSERT_EQ(CountOf(kind_slot::kLandWithImpact), 1u);
+  EXPECT_EQ(CallsOf(kind_slot::kLandWithImpact)[0].r4, 1u);
+}
+
 TEST_F(Kind47Test, TheBeamRunsFourHundredAndSixtyFourTicksWithLightsInsideTheView) {
   FakeReturning(SpawnEffectB14AtAddress, 0);
   FakeReturning(SpawnEffectB18AtAddress, 0);

@@ -94,6 +94,28 @@ TEST_F(Kind47UpdateTest, TheShotLandsInTheFrameItArrivesAndCancelsOnlyWithAnAirJ
   EXPECT_EQ(CountOf(kind_slot::kAirFollowUp), 1u);
 }
 
+TEST_F(Kind47UpdateTest, TheAirborneUpdatesLandOnTheTickTheyReachTheGroundNotBefore) {
+  // From 50.0 above the ground, falling at 1.0 a tick: 45.0 down after nine ticks, past the
+  // ground on the tenth.
+  struct Case {
+    const char* name;
+    uint32_t (*update)(Guest, GuestAddr);
+  };
+  for (const Case& c :
+       {Case{"shot", &K::UpdateAirborneShot}, Case{"attack 09", &K::UpdateAirborneAttack09}}) {
+    SCOPED_TRACE(c.name);
+    GuestAddr f = Kind47();
+    Body(f).acceleration[1] = U;
+    frame_ = 5;
+    slot_calls_.clear();
+    for (int tick = 1; tick <= 9; ++tick) ASSERT_EQ(c.update(g(), f), 1u) << tick;
+    EXPECT_EQ(Body(f).position[1], 195 * U);
+    EXPECT_EQ(CountOf(kind_slot::kFinishAction), 0u);
+    EXPECT_EQ(c.update(g(), f), 0u);
+    EXPECT_EQ(CountOf(kind_slot::kFinishAction), 1u);
+  }
+}
+
 TEST_F(Kind47UpdateTest, TheTargetStrikeRainsOnFrameTwo) {
   size_t emitted = 0;
   Fake(SpawnEffectB02FromEmitterAddress, [&](Guest g) {
@@ -202,6 +224,31 @@ TEST_F(Kind47UpdateTest, TheGaugeChargeRefillsAndStopsItsCue) {
   EXPECT_EQ(F(f).object.actor.byte233, 7);
 }
 
+TEST_F(Kind47UpdateTest, TheGaugeChargeEndsOnTheFrameAfterTheGaugeIsFull) {
+  // The test comes before the frame's refill: a full gauge ends the charge on the next frame,
+  // and a step of 3 may carry it 1 or 2 past the maximum first.
+  struct Case {
+    int16_t max, start;
+    int frames;  // the frames that go on
+    int16_t last;
+  };
+  for (const Case& c : {Case{100, 98, 2, 100}, Case{1000, 998, 1, 1001}}) {
+    SCOPED_TRACE(c.max);
+    GuestAddr f = Kind47();
+    F(f).object.actor.gaugeBMax = c.max;
+    F(f).object.actor.gaugeB = c.start;
+    F(f).input.pad.held = 0x200;
+    frame_ = 2;
+    slot_calls_.clear();
+    for (int n = 1; n <= c.frames; ++n) ASSERT_EQ(K::UpdateGaugeCharge(g(), f), 1u) << n;
+    EXPECT_EQ(F(f).object.actor.gaugeB, c.last);
+    EXPECT_EQ(CountOf(kind_slot::kEndAction), 0u);
+    EXPECT_EQ(K::UpdateGaugeCharge(g(), f), 0u);
+    EXPECT_EQ(CountOf(kind_slot::kEndAction), 1u);
+    EXPECT_EQ(F(f).object.actor.gaugeB, c.last);
+  }
+}
+
 TEST_F(Kind47UpdateTest, TheChargedBallGrowsOnFrameThreeAndIsReleasedOnFour) {
   GuestAddr f = Kind47(1);
   frame_ = 3;
@@ -234,6 +281,18 @@ TEST_F(Kind47UpdateTest, TheChargedBallGrowsOnFrameThreeAndIsReleasedOnFour) {
   EXPECT_EQ(Block(f).extent, 400);
   ASSERT_EQ(CountOf(kind_slot::kSignalAttack), 1u);
   EXPECT_EQ(CallsOf(kind_slot::kSignalAttack)[0].r4, 84u);
+}
+
+TEST_F(Kind47UpdateTest, TheChargedBallGrowsForSixteenTicksOfFrameThree) {
+  GuestAddr f = Kind47();
+  frame_ = 3;
+  new_frame_ = true;  // the entry zeroes the tick counter
+  for (int tick = 1; tick <= 17; ++tick) {
+    K::UpdateChargedAttack07(g(), f);
+    new_frame_ = false;
+    StepCounters(f);
+    EXPECT_EQ(Body(f).acceleration[2], 8 * (tick < 16 ? tick : 16)) << tick;
+  }
 }
 
 TEST_F(Kind47UpdateTest, TheAirborneAttackFinishesItsObjectOnlyWhenItLandsOnFrameThree) {

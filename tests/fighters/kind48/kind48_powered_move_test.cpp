@@ -135,6 +135,18 @@ TEST_F(Kind48PoweredTest, TheReleaseLastsAsLongAsThePowerBought) {
   }
 }
 
+TEST_F(Kind48PoweredTest, TheReleaseHoldsThroughStep3AndRecoversFromStep4) {
+  GuestAddr f = Kind48();
+  Body(f).acceleration[2] = 0x7FFFFFFF;  // a countdown that outlasts the steps
+  frame_ = 3;
+  EXPECT_EQ(Step(f, 2, true), 1u);
+  EXPECT_EQ(Step(f, 2, false), 1u);
+  EXPECT_EQ(Pending(f), 2);
+  frame_ = 4;
+  EXPECT_EQ(Step(f, 2, false), 0u);
+  EXPECT_EQ(Pending(f), 3);
+}
+
 TEST_F(Kind48PoweredTest, TheReleaseAimsItsAttackObjectInFrontAndHoldsIt) {
   GuestAddr f = Kind48(1);
   Body(f).scale = 512;

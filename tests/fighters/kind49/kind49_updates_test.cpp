@@ -2,6 +2,7 @@
 // flight, and the special's attack sequence on the action latch.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 #include "core/handles/handle.h"
@@ -10,6 +11,7 @@
 #include "fighters/kind49/fighter_kind49.h"
 #include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
+#include "tests/support/class_table_words.h"
 #include "world/actions/command_dispatch.h"
 #include "world/attacks/attack_objects.h"
 #include "world/attacks/attack_tables.h"
@@ -147,6 +149,41 @@ TEST_F(Kind49UpdateTest, TheLeapWaitsTwoFramesThenFliesAndLands) {
   EXPECT_EQ(Body(r).velocity[0], 0);
 }
 
+// The low leap from the ground on the fighter's updates, as the game runs it: its start, then
+// each frame the base's update and the dispatch (slot 256) on the class's table until it answers
+// the frame done. Rising at 0.25 and falling at 0.1875 it is 0.0625 above the ground after 42
+// frames and lands on the 43rd.
+TEST_F(Kind49UpdateTest, TheLowLeapLandsOnItsFortyThirdFrameOfTheUpdates) {
+  for (uint32_t slot = 0; slot < kKindSlots; ++slot) {
+    g().set_u32(K::kVTable + 4 * slot, g().u32(vtable_ + 4 * slot));
+  }
+  const rex::ClassTable* tables[] = {&kFighterKind49Class};
+  std::map<GuestAddr, GuestAddr> words;
+  PlantClassTableWords(image(), tables, words);
+  BindClasses();
+  GuestAddr f = NewKind(sizeof(FighterKind49));
+  K::Construct(g(), f);
+  Body(f).familyWord = uint32_t(100 * U);
+  Place(f, 100 * U, 100 * U, 0);
+  F(f).sprite.base.timer = 1000;  // the sprite's frame outlasts the test
+  EXPECT_EQ(RunAt(RowNamed(kKind49Starts, "FighterKind49::StartLeapLow").address, f), 1u);
+  frame_ = 3;
+  may_land_ = true;
+  slot_calls_.clear();
+  auto frame = [&] {
+    Fighter::FrameUpdate(g(), f);
+    for (int i = 0; i < 10 && rex::CallVirtual<uint32_t>(g(), f, kind_slot::kDispatchCommand) == 0;
+         ++i) {
+    }
+  };
+  for (int n = 1; n <= 42; ++n) frame();
+  EXPECT_EQ(CountOf(kind_slot::kLand), 0u);
+  EXPECT_EQ(Body(f).position[1], 100 * U - Fixed16(0.0625));
+  frame();
+  EXPECT_EQ(CountOf(kind_slot::kLand), 1u);
+  EXPECT_EQ(F(f).object.actor.byte242, 1);
+}
+
 class Kind49SequenceTest : public Kind49UpdateTest {
  protected:
   Kind49SequenceTest() {
@@ -239,6 +276,11 @@ TEST_F(Kind49SequenceTest, State2PuffsUntilFrame6ThenTheChestShot) {
   for (int tick = 1; tick < 12; ++tick) EXPECT_EQ(Run(), 1u);
   EXPECT_EQ(Puffs(before), 2u);  // steps 0 and 8
   EXPECT_EQ(F(f_).object.body.actionTimer, 12);
+  // Frame 5 is the last of state 2: still no chest shot.
+  frame_ = 5;
+  EXPECT_EQ(Run(), 1u);
+  EXPECT_EQ(Attacks(8).size(), 1u);
+  EXPECT_EQ(State(), 2);
   // Frame 6: the chest shot 36.0 ahead, 64.0 x 2.0 up, +64 256; slot 192 with 40.
   frame_ = 6;
   slot_calls_.clear();
