@@ -496,6 +496,84 @@ TEST_F(SelectionBuilding, APanelRestoresItsSlotsChoicesAndBringsBadBytesIntoRang
   }
 }
 
+// The seven quads the panel lays out itself: each binds its screen graphic and takes its sort
+// key, size, place and texture rectangle (texel constants over the bound picture's size).
+TEST_F(SelectionBuilding, EachPanelQuadTakesItsGraphicSortKeySizePlaceAndRectangle) {
+  const float p = 0.25f;  // the pivot and the rectangle's P
+  image().F32(addr::kHalf, p);
+  // Each texel constant its own value, so a row reading the wrong one shows.
+  const std::map<GuestAddr, float> texels = {
+      {0x82088788, 2}, {0x8208878C, 4},  {0x82088790, 8},  {0x8208874C, 16},
+      {0x82088794, 6}, {0x82019880, 3},  {0x82088740, 5},  {0x82088744, 7},
+      {0x82088798, 9}, {0x8208879C, 10}, {0x8201987C, 12},
+  };
+  for (const auto& [a, v] : texels) image().F32(a, v);
+  image().F32(0x820886C4, 100.0f);  // slot 0's place
+  image().F32(0x820886C8, 200.0f);
+  image().F32(0x8208872C, 10.0f);  // the lower quads drop by this
+  image().F32(0x82921484, 3.0f);
+  image().F32(0x82921488, 4.0f);
+  image().F32(0x8292148C, 50.0f);
+  image().F32(0x82921490, 60.0f);
+  const GuestAddr scene = NewScene();
+  // Graphic words +88412, +88416, +88432 and +88436, each a picture of its own size.
+  struct Picture {
+    uint32_t word, width, height;
+  } pictures[] = {{1, 64, 32}, {2, 128, 256}, {6, 32, 16}, {7, 256, 64}};
+  for (const Picture& pic : pictures) {
+    S(scene).furtherBlocks[pic.word] = PictureAt(pic.width, pic.height);
+  }
+  const auto picture = [&](uint32_t word) {
+    return *std::find_if(std::begin(pictures), std::end(pictures),
+                         [&](const Picture& pic) { return pic.word == word; });
+  };
+  const GuestAddr panel = Alloc(sizeof(SelectionPanel));
+  SelectionPanel::Construct(g(), panel, scene, 0);
+  const SelectionPanel& sp = g().ref<SelectionPanel>(panel);
+  ASSERT_EQ(sp.x, 100.0f);
+  ASSERT_EQ(sp.y, 200.0f);
+  constexpr GuestAddr P = 0;  // the rectangle's P
+  struct Case {
+    uint32_t quad, word;
+    int32_t sortKey;
+    float x, y;
+    int32_t width, height;
+    std::array<GuestAddr, 4> rect;  // left, top, right, bottom
+  } cases[] = {
+      {0, 1, -8, 100, 200, 224, 240, {0x82088788, P, 0x8208878C, 0x82088790}},
+      {2, 1, -10, 100, 200, 224, 240, {P, P, 0x8208874C, 0x82088790}},
+      {6, 2, -20, 100, 210, 224, 96, {P, P, 0x8208874C, 0x82088794}},
+      {7, 6, -21, 103, 204, 44, 44, {0x82019880, P, 0x82088740, 0x82088744}},
+      {17, 7, -15, 100, 200, 192, 224, {0x82088798, P, 0x8208879C, 0x8208874C}},
+      {18, 7, -20, 100, 200, 192, 224, {P, P, 0x8201987C, 0x8208874C}},
+      {19, 6, -20, 150, 260, 44, 44, {0x82019880, P, 0x82088740, 0x82088744}},
+  };
+  const auto texel = [&](GuestAddr a) { return a == P ? p : texels.at(a); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.quad);
+    const GraphicsObjectQuad& q = sp.quads[c.quad];
+    const Picture pic = picture(c.word);
+    EXPECT_EQ(BoundWidth(AddrOf(panel, &SelectionPanel::quads) +
+                         uint32_t(sizeof(GraphicsObjectQuad)) * c.quad),
+              int32_t(pic.width));
+    EXPECT_EQ(q.base.layer, 5u);
+    EXPECT_EQ(q.base.sortKey, c.sortKey);
+    EXPECT_EQ(q.base.width, c.width);
+    EXPECT_EQ(q.base.height, c.height);
+    EXPECT_EQ(q.position.x, c.x);
+    EXPECT_EQ(q.position.y, c.y);
+    EXPECT_EQ(q.pivot.x, p);
+    EXPECT_EQ(q.pivot.y, p);
+    EXPECT_EQ(q.uv0.x, texel(c.rect[0]) / float(pic.width));
+    EXPECT_EQ(q.uv0.y, texel(c.rect[1]) / float(pic.height));
+    EXPECT_EQ(q.uv1.x, texel(c.rect[2]) / float(pic.width));
+    EXPECT_EQ(q.uv1.y, texel(c.rect[3]) / float(pic.height));
+  }
+  std::erase(scenes_, scene);
+  S(scene).panels[0] = panel;
+  Scene7::DeletingDestructor(g(), scene, 1);
+}
+
 TEST_F(SelectionBuilding, PlatesFitTheirTextsAndTheResolvedViewMovesOnlyTheirOrigins) {
   const GuestAddr scene = NewScene();
   S(scene).furtherBlocks[5] = PictureAt(64, 32);
