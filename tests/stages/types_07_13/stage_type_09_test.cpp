@@ -359,6 +359,28 @@ TEST_F(Type09Test, TheDropsStopAtTheFirstRefusedChanceAndCanPassThree) {
   EXPECT_EQ(Phase(), 2);
 }
 
+TEST_F(Type09Test, OnceThreeAreDroppedEachOfSlots9To11HoldsThePhaseAndSlots8And12DoNot) {
+  for (uint32_t slot = 8; slot <= 12; ++slot) {
+    SCOPED_TRACE(slot);
+    InPhase(1);
+    DropTask();
+    ScriptDraws({0, 0, 0, 0, 0, 0});  // each drop: its chance, then its side
+    StageType09::AdvanceEvents(g(), stage_);
+    ASSERT_EQ(A(StageType09::kDropCountSlot), 3);
+    // One of the dropped fighters, moved to `slot`.
+    const GuestAddr kept = SlotFighter(g(), 9);
+    for (uint32_t s : {9u, 10u, 11u}) PlaceInSlot(s, 0);
+    PlaceInSlot(slot, kept);
+    StageType09::AdvanceEvents(g(), stage_);
+    const bool held = slot >= 9 && slot <= 11;
+    EXPECT_EQ(Phase(), held ? 1 : 2);
+    PlaceInSlot(slot, 0);
+    if (!held) continue;
+    StageType09::AdvanceEvents(g(), stage_);
+    EXPECT_EQ(Phase(), 2);
+  }
+}
+
 TEST_F(Type09Test, Event3IsTriedAgainWithoutMemoryWritingNoEventNumber) {
   InPhase(1);
   State().scriptByte945 = -1;
@@ -550,12 +572,16 @@ TEST_F(Type09Test, Event2sDropLandsBeforeThePartyFollowsAndTheTaskEndsWhenSlots7
   Step();
   EXPECT_EQ((std::tuple{A(7), A(8), PlayedIds()}),
             (std::tuple{18, 18, std::vector<int32_t>{1018}}));
-  // State 8: ends (state 11, finished) once slots 7 and 8 hold nobody; +945 untouched.
-  GoTo(8);
-  Put(7);
-  Step();
-  EXPECT_EQ(T().step.pending, 8);
-  PlaceInSlot(7, 0);
+  // State 8: ends (state 11, finished) once slots 7 and 8 hold nobody, each holding it on its
+  // own; +945 untouched.
+  for (uint32_t slot : {7u, 8u}) {
+    SCOPED_TRACE(slot);
+    GoTo(8);
+    Put(slot);
+    Step();
+    EXPECT_EQ(T().step.pending, 8);
+    PlaceInSlot(slot, 0);
+  }
   Step();
   EXPECT_EQ(T().step.pending, 11);
   EXPECT_EQ(State().scriptByte945, 0);

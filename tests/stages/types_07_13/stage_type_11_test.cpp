@@ -40,6 +40,30 @@ class Type11Test : public WaveStageTest {
   StageType11& S11() { return g().ref<StageType11>(stage_); }
   GuestAddr Effect() { return HandleGet(g(), rex::AddrOf(Task(), &WaveStageTask::effect)); }
   void EffectEnds() { HandleRelease(g(), rex::AddrOf(Task(), &WaveStageTask::effect), 0); }
+  // Event 1 or 2 the stage's current task, at step `state`.
+  void EventAt(int event, int16_t state) {
+    DropTask();
+    const GuestAddr t = crt::OperatorNew(g(), sizeof(WaveStageTask));
+    if (event == 1) {
+      StageType11Task1::Construct(g(), t, stage_, 0);
+    } else {
+      StageType11Task2::Construct(g(), t, stage_, 1);
+    }
+    S().eventTask = t;
+    GoTo(state);
+  }
+  // From the event's banner state (`state`): its wave of one fighter (slot 8), every wave slot
+  // told to form up, and that fighter, still walking, moved to `slot`.
+  void WaveWalkingIn(int event, int16_t state, uint32_t slot) {
+    EventAt(event, state);
+    BannerRests();
+    ScriptDraws({0, 0});
+    Step();
+    ASSERT_EQ(Spawned(), std::vector<uint32_t>{8});
+    const GuestAddr f = SlotFighter(g(), 8);
+    PlaceInSlot(8, 0);
+    PlaceInSlot(slot, f);
+  }
 };
 
 TEST_F(Type11Test, CreateStageBuildsItOverJunkWithItsCounterAndFieldRange) {
@@ -116,6 +140,72 @@ TEST_F(Type11Test, Event2RepeatsInTheSamePassUpToWave100AndSlot20IsClearedEveryP
   EXPECT_EQ(Task(), 0u);
   EXPECT_EQ(State().stageEvent, 0);
   EXPECT_EQ(Phase(), 1);
+}
+
+TEST_F(Type11Test, EachOfTheWavesSlotsHoldsBothSpawnersAndTheSlotPastThemDoesNot) {
+  struct Case {
+    bool option;
+    uint32_t slot;
+    bool holds;
+  };
+  std::vector<Case> cases;
+  for (const bool option : {false, true}) {
+    const uint32_t last = option ? 16 : 10;
+    for (uint32_t slot = 8; slot <= last + 1; ++slot) cases.push_back({option, slot, slot <= last});
+  }
+  for (const int16_t phase : {0, 1}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message()
+                   << "phase " << phase << ", option " << c.option << ", slot " << c.slot);
+      RuleOption(c.option);
+      DropTask();
+      InPhase(phase);
+      Put(c.slot);
+      StageType11::AdvanceEvents(g(), stage_);
+      // Past the wait the next event's task is made in the same pass (event 2 from either phase).
+      EXPECT_EQ(Task() == 0, c.holds);
+      PlaceInSlot(c.slot, 0);
+      if (c.holds) {
+        StageType11::AdvanceEvents(g(), stage_);
+        EXPECT_NE(Task(), 0u);
+      }
+      EXPECT_EQ(Phase(), 1);
+    }
+  }
+}
+
+TEST_F(Type11Test, Event1sRefillWaitsForEachWaveSlotFrom8To16) {
+  AnswerConst(stage_fighter::kSlotMoveTo, 1);  // nobody reaches the formation
+  for (uint32_t slot = 8; slot <= 16; ++slot) {
+    SCOPED_TRACE(slot);
+    WaveWalkingIn(1, 2, slot);
+    for (int run = 0; run < 3; ++run) Step();
+    EXPECT_EQ(Requested(), 3);
+    EXPECT_EQ(A(slot), 6);
+    PlaceInSlot(slot, 0);  // it is gone: every wave slot is done
+    Step();
+    EXPECT_EQ(Requested(), 4);
+    EXPECT_EQ(A(slot), 9);
+  }
+}
+
+TEST_F(Type11Test, Event2sRefillWaitsForSlots8To10EachAndNotForSlot11) {
+  AnswerConst(stage_fighter::kSlotMoveTo, 1);
+  for (uint32_t slot = 8; slot <= 11; ++slot) {
+    SCOPED_TRACE(slot);
+    WaveWalkingIn(2, 3, slot);
+    Step();
+    const bool held = slot <= 10;
+    EXPECT_EQ(Requested(), held ? 4 : 5);
+    if (!held) continue;
+    Step();
+    Step();
+    EXPECT_EQ(Requested(), 4);
+    EXPECT_EQ(A(slot), 6);
+    PlaceInSlot(slot, 0);
+    Step();
+    EXPECT_EQ(Requested(), 5);
+  }
 }
 
 TEST_F(Type11Test, Event1PlacesThePlayersBringsAWaveIntoFormationAndHandsOverToEvent2) {

@@ -195,14 +195,19 @@ TEST_F(Type12Test, Phase1WaitsForAnEighthOfTheSlot12GaugeOnceTheWaveIsGone) {
     Advance();
     EXPECT_EQ(Phase(), c.advances ? 2 : 1) << c.current << "/" << c.max;
   }
+  // Each of slots 13 to 22 holds the phase on its own; slot 23 does not.
+  Gauge(Put(12), 0, 100);
+  for (uint32_t slot = 13; slot <= 23; ++slot) {
+    SCOPED_TRACE(slot);
+    InPhase(1);
+    DropTask();
+    Put(slot);
+    Advance();
+    EXPECT_EQ(Phase(), slot <= 22 ? 1 : 2);
+    PlaceInSlot(slot, 0);
+  }
   InPhase(1);
   DropTask();
-  Gauge(Put(12), 0, 100);
-  const GuestAddr wave = Put(22);
-  Advance();
-  EXPECT_EQ(Phase(), 1);  // slot 22 still holds a fighter
-  PlaceInSlot(22, 0);
-  (void)wave;
   PlaceInSlot(12, 0);
   Advance();
   EXPECT_EQ(Phase(), 1);  // no slot-12 fighter: the gauge test does not hold
@@ -701,6 +706,38 @@ TEST_F(Type12Test, Event1PlacesItsCastInOrderAtItsPoints) {
   EXPECT_EQ((std::tuple{A(0), A(1), A(2), int32_t(Block().tickCountdown)}),
             (std::tuple{5, 5, 5, 64}));
   EXPECT_EQ(Requested(), 1);
+}
+
+TEST_F(Type12Test, Event1sSecondWaveWaitsForEachOfSlots13To15ButNotForTheThrowers) {
+  for (uint32_t slot : {16u, 17u, 18u}) Put(slot);  // the throwers stay on
+  for (uint32_t slot = 13; slot <= 15; ++slot) {
+    SCOPED_TRACE(slot);
+    WithTask<StageType12Task1>(3);
+    Put(slot);
+    Step();
+    Step();
+    EXPECT_EQ(Requested(), 3);
+    EXPECT_TRUE(spawned_.empty());
+    PlaceInSlot(slot, 0);
+  }
+  WithTask<StageType12Task1>(3);
+  View().centreX = Fixed16(1000);
+  Step();
+  EXPECT_EQ(Requested(), 4);
+  const std::vector<std::tuple<uint32_t, uint32_t, int32_t, int32_t>> want{
+      {49, 19, Fixed16(424), 0},
+      {49, 20, Fixed16(456), Fixed16(96)},
+      {14, 12, Fixed16(424), Fixed16(96)}};
+  ASSERT_EQ(spawned_.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    const auto [kind, slot, x, z] = want[i];
+    const GuestAddr f = spawned_[i].fighter;
+    EXPECT_EQ((std::tuple{spawned_[i].kind, SlotFighter(g(), slot) == f,
+                          int32_t(O(f).body.position[0]), int32_t(O(f).body.position[2])}),
+              (std::tuple{kind, true, x, z}))
+        << i;
+  }
+  EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(424 + 128));  // the slot-12 fighter's x
 }
 
 TEST_F(Type12Test, Event1FramesTheLeaderAndTheFirstFighterInState9) {

@@ -138,11 +138,15 @@ TEST_F(Type13Test, PhaseZeroOpensTheRangeFirstThenWaitsForTheScrollAndAClearFiel
   Advance();
   EXPECT_EQ(Phase(), 0);
   View().centreX = Fixed16(1024);
-  const GuestAddr f = Put(31);
-  Advance();
-  EXPECT_EQ(Phase(), 0);
-  PlaceInSlot(31, 0);
-  (void)f;
+  // Each of slots 8 to 31 holds the phase on its own; slot 7 does not.
+  for (uint32_t slot = 8; slot <= 31; ++slot) {
+    SCOPED_TRACE(slot);
+    Put(slot);
+    Advance();
+    EXPECT_EQ(Phase(), 0);
+    PlaceInSlot(slot, 0);
+  }
+  Put(7);
   Advance();
   EXPECT_EQ(Phase(), 1);
   EXPECT_EQ(uint32_t(T().vtable), StageType13Task1::kVTable);
