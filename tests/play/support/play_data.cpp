@@ -374,7 +374,8 @@ void WritePlayData(rex::Guest g, ImageBuilder& image, xapi::ScriptedFiles& files
   // The font: the bundle names a texture of each of the five fonts and their glyph data, which
   // they share.
   image.U32(addr::kFontFileTable, text(PlayFiles::kFont));
-  std::vector<Xpr2Resource> font = {{kGlyphResource, "FontGlyphs", GlyphData()}};
+  // The textures come first: a texture's header stands on a word boundary of the header block.
+  std::vector<Xpr2Resource> font;
   uint32_t texels = 0;
   for (uint32_t i = 0; i < kFontCount; ++i) {
     const std::string name = "FontTex" + std::to_string(i);
@@ -382,6 +383,7 @@ void WritePlayData(rex::Guest g, ImageBuilder& image, xapi::ScriptedFiles& files
     image.U32(addr::kFontFileTable + 8 + 8 * i, text("FontGlyphs"));
     font.push_back({kTextureResource, name, FontTexture(i, texels)});
   }
+  font.push_back({kGlyphResource, "FontGlyphs", GlyphData()});
   add(PlayFiles::kFont, LzEncoder::Blob(BuildXpr2Image(font, texels).bytes));
 
   // The language packs: every language's name, the play runs' language's file.
