@@ -333,8 +333,8 @@ void PlantFighterFrameTables(rex::Guest g, rex::GuestHeap& heap) {
       auto& rec = g.ref<FighterFrameRecord>(frames + f * uint32_t(sizeof(FighterFrameRecord)));
       const bool striking = r.attack && f >= kStrikeFrom && f <= kStrikeTo;
       rec.frameFlags = r.attack && f <= kStrikeTo ? kCommittedFrameFlags
-                       : r.airborne                ? kAirFrameFlags
-                                                   : kGroundFrameFlags;
+                       : r.airborne               ? kAirFrameFlags
+                                                  : kGroundFrameFlags;
       if (r.lies) rec.shapeSets[0] = kLyingNumber;
       if (striking) {
         rec.shapeSets[1] = 1;
