@@ -83,8 +83,7 @@ constexpr Exception kKeepsItsDistance[] = {
      "target from 128.0 to 160.0, which the play image's neutral command answers with an attack "
      "in place, and steps in only from 160.0 to 192.0; its long-range specials (100 and 101, up "
      "to 512.0) only turn it toward its target: kind 15's class arms its armed input for 100 "
-     "alone, and the action its ground follow-up (FighterKind15::FireArmedInput) plays, slot "
-     "264, no known table places",
+     "alone, and its think asks for 104 in these pairings",
      Opening::kWaiting},
     {38,
      "controller kind 11 never walks: it writes the input words only to press a button, within "

@@ -54,6 +54,7 @@
 #include "game_classes.h"
 #include "platform/crt/crt.h"
 #include "platform/crt/std_string.h"
+#include "platform/d3d/d3d_device.h"
 #include "platform/guest_string.h"
 #include "rex/input/input_types.h"
 #include "rex/ppc/numeric.h"
@@ -665,6 +666,19 @@ TEST(PlayData, TheStartUpFindsTheFontAndTheLanguagePackAndAMissingFontTakesTheGa
     game.Start();
     EXPECT_NE(game.g().u32(kFontTable), 0u);
     EXPECT_NE(game.g().ref<ResourcePackHandle>(GetResourcePack(game.g())).languagePack.get(), 0u);
+    // Each of the five fonts draws with a texture of its own, of a size of its own, so that a text
+    // drawn with another font draws otherwise.
+    std::set<std::pair<uint32_t, uint32_t>> sizes;
+    for (uint32_t i = 0; i < kFontCount; ++i) {
+      const rex::GuestAddr font = FontTableEntry(game.g(), i);
+      ASSERT_NE(font, 0u) << "font " << i;
+      const rex::GuestAddr texture = game.g().ref<FontRecord>(font).texture;
+      ASSERT_NE(texture, 0u) << "font " << i;
+      const auto& t = game.g().ref<d3d::TextureRecord>(texture);
+      EXPECT_GT(t.width.get() * t.height.get(), 0u) << "font " << i;
+      sizes.insert({t.width.get(), t.height.get()});
+    }
+    EXPECT_EQ(sizes.size(), kFontCount);
   }
   PlayGame game({.missing = {PlayFiles::kFont}});
   game.Start();
@@ -1580,26 +1594,22 @@ TEST(PlayImage, Kinds19And20ArmTheirSpecialsThroughTheirGates) {
 // input step the classes' tables hold: while the fighter winds up and strikes (the play data's
 // attack frames ask for no follow-up) it runs out, and the ground follow-ups of the frames after
 // (slot 199, FighterKind15::FireArmedInput) play nothing; armed again, it plays at the next
-// frame's follow-up where the class's gate (slot 231) lets it, the armed side turned to. The
-// play image's table of kind 15 answers its gate 0 (no table of the image that is known places
-// it), so its input never plays.
-TEST(PlayImage, TheKind15FamilysArmedInputRunsOutAndThenPlaysNothing) {
+// frame's follow-up, which the class's gate (slot 231) lets through for its group: the armed side
+// turned to, and the armed action (slot 264) started, the class's action 64.
+TEST(PlayImage, TheKind15FamilysArmedInputRunsOutOrPlaysTheArmedAction) {
   PlayGame game;
   game.Start();
   const rex::Guest g = game.g();
   ObjectRegistry::Init(g, 8);
   constexpr uint32_t kArmFacingRight = 9;  // the request code that arms the side 1
   constexpr int32_t kArmedSteps = 9;
-  constexpr int32_t kStand = 16;
-  struct Case {
-    uint8_t kind;
-    bool gateOpen;
-  };
-  for (const Case c : {Case{15, false}, Case{19, true}, Case{20, true}, Case{21, true}}) {
-    SCOPED_TRACE(testing::Message() << "kind " << int(c.kind));
+  constexpr int32_t kStand = 16, kArmedAction = 64;
+  constexpr uint8_t kKinds[] = {15, 19, 20, 21};
+  for (const uint8_t kind : kKinds) {
+    SCOPED_TRACE(testing::Message() << "kind " << int(kind));
     // Each kind on its own: a failed assertion ends its case only.
     [&] {
-      const rex::GuestAddr f = SpawnWithItsFile(game, c.kind, 1, 0);
+      const rex::GuestAddr f = SpawnWithItsFile(game, kind, 1, 0);
       ASSERT_NE(f, 0u);
       ASSERT_EQ(HandleGet(g, rex::AddrOf(f, &GameObject::controlLink)), 0u)
           << "without a controller, whose reset before each think would disarm it";
@@ -1613,7 +1623,7 @@ TEST(PlayImage, TheKind15FamilysArmedInputRunsOutAndThenPlaysNothing) {
       ASSERT_EQ(armed, kArmedSteps);
       // The ground attack: kind 15's own (action 64), the others' the shared one.
       rex::CallVirtual<uint32_t>(g, f, Fighter::kSlotCommonHandlerA);
-      ASSERT_EQ(action(), c.kind == 15 ? 64 : kPlayImageGroundAttack);
+      ASSERT_EQ(action(), kind == 15 ? 64 : kPlayImageGroundAttack);
       // One down a step to 0: the first step after which the count reads otherwise, if any.
       int32_t steps = 0, off_at = -1, off_count = 0;
       int updates = 0;
@@ -1630,11 +1640,50 @@ TEST(PlayImage, TheKind15FamilysArmedInputRunsOutAndThenPlaysNothing) {
       for (int u = 0; u < 4; ++u) rex::CallVirtual<void>(g, f, GameObject::kSlotUpdate);
       EXPECT_EQ(fi.object.body.facing, 0) << "nothing played once the input had run out";
       EXPECT_EQ(armed, 0);
-      // Armed on the ground, it plays (or waits on the gate) at the next frame's follow-up.
+      // Armed on the ground, it plays at the next frame's follow-up.
       rex::CallVirtual<void>(g, f, kind_slot::kRequestInputSequence, kArmFacingRight, 0u);
       rex::CallVirtual<void>(g, f, GameObject::kSlotUpdate);
-      EXPECT_EQ(fi.object.body.facing, c.gateOpen ? 1 : 0);
-      EXPECT_EQ(armed, c.gateOpen ? 0 : kArmedSteps - fi.stepsThisUpdate);
+      EXPECT_EQ(fi.object.body.facing, 1);
+      EXPECT_EQ(armed, 0);
+      EXPECT_EQ(action(), kArmedAction);
+    }();
+    ObjectRegistry::DestroyAll(g);
+  }
+}
+
+// Kind 2's armed records (kinds 2 and 7 of its class, and kind 54's class, built on it) play
+// through the play image's tables: the class's gate (slot 231) lets groups 3 and 4 start, those of
+// the armed records, and no other; record B, armed through the special-move request (code 202),
+// starts its follow-up at the air follow-up (slot 200, FighterKind02::TriggerArmedFollowUps): the
+// fast dive (slot 273, action 223), once.
+TEST(PlayImage, KindTwosArmedRecordsPlayWhereTheirGroupsMayStart) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  ObjectRegistry::Init(g, 8);
+  constexpr uint32_t kArmRecordB = 202, kGroups = 7;
+  constexpr int32_t kFastDive = 223;
+  constexpr uint8_t kKinds[] = {2, 7, 54};
+  for (const uint8_t kind : kKinds) {
+    SCOPED_TRACE(testing::Message() << "kind " << int(kind));
+    [&] {
+      const rex::GuestAddr f = SpawnWithItsFile(game, kind, 1, 0);
+      ASSERT_NE(f, 0u);
+      ASSERT_EQ(HandleGet(g, rex::AddrOf(f, &GameObject::controlLink)), 0u)
+          << "without a controller, whose reset before each think would disarm the record";
+      for (uint32_t group = 0; group < kGroups; ++group) {
+        EXPECT_EQ(uint8_t(rex::CallVirtual<uint32_t>(g, f, kind_slot::kCheckActionGate, group)),
+                  group == 3 || group == 4 ? 1 : 0)
+            << "group " << group;
+      }
+      const auto follow_up = [&] {
+        return rex::CallVirtual<uint32_t>(g, f, input_slot::kFollowUp10Air);
+      };
+      EXPECT_EQ(follow_up(), 0u) << "nothing armed";
+      rex::CallVirtual<void>(g, f, kind_slot::kRequestInputSequence, kArmRecordB, 0u);
+      EXPECT_EQ(follow_up(), 1u);
+      EXPECT_EQ(rex::CallVirtual<int32_t>(g, f, Fighter::kSlotActionNumber), kFastDive);
+      EXPECT_EQ(follow_up(), 0u) << "the record is spent";
     }();
     ObjectRegistry::DestroyAll(g);
   }

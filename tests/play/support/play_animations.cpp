@@ -128,8 +128,10 @@ constexpr int16_t kCellSize = 32;
 constexpr uint32_t kPalettePages = 19;
 
 // The frame records' flags: the follow-up requests a frame on the ground asks for (those the
-// fighters get without frame data), none while an attack winds up or strikes.
+// fighters get without frame data), or in the air on the movements through the air (those a
+// fighter in the air gets without frame data), none while an attack winds up or strikes.
 constexpr uint16_t kGroundFrameFlags = kFrameFlagsAtBody;
+constexpr uint16_t kAirFrameFlags = kFrameFlagsBelowBody;
 constexpr uint16_t kCommittedFrameFlags = 0;
 
 // The boxes (whole units, before the fighter's scale): the body of the kind records' 32 x 64
@@ -330,7 +332,9 @@ void PlantFighterFrameTables(rex::Guest g, rex::GuestHeap& heap) {
     for (uint32_t f = 0; f < r.frames; ++f) {
       auto& rec = g.ref<FighterFrameRecord>(frames + f * uint32_t(sizeof(FighterFrameRecord)));
       const bool striking = r.attack && f >= kStrikeFrom && f <= kStrikeTo;
-      rec.frameFlags = r.attack && f <= kStrikeTo ? kCommittedFrameFlags : kGroundFrameFlags;
+      rec.frameFlags = r.attack && f <= kStrikeTo ? kCommittedFrameFlags
+                       : r.airborne               ? kAirFrameFlags
+                                                  : kGroundFrameFlags;
       if (r.lies) rec.shapeSets[0] = kLyingNumber;
       if (striking) {
         rec.shapeSets[1] = 1;

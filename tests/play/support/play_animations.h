@@ -26,6 +26,8 @@ struct PlayAnimationRange {
   uint8_t steps;
   bool attack;
   bool lies = false;
+  // A movement through the air: its frames ask for the follow-ups of a frame in the air.
+  bool airborne = false;
 };
 inline constexpr uint8_t kStrikeFrom = 3;
 inline constexpr uint8_t kStrikeTo = 5;
@@ -45,12 +47,12 @@ inline constexpr PlayAnimationRange kPlayAnimations[] = {
     // The attacks and the specials: a wind-up, three striking frames, two to recover. Kind 11's
     // strike (66) lands on its frame 5. The movements among them strike nobody and last as long:
     // kind 23's run (30), the guard stances (40 to 45), the lane changes and the hops across lanes
-    // (50 and 51), and the victory pose the arena's ending plays (88).
+    // (50 and 51, in the air), and the victory pose the arena's ending plays (88).
     {30, 30, 8, 3, false},
     {31, 39, 8, 3, true},
     {40, 45, 8, 3, false},
     {46, 49, 8, 3, true},
-    {50, 51, 8, 3, false},
+    {50, 51, 8, 3, false, false, true},
     {52, 87, 8, 3, true},
     {88, 88, 8, 3, false},
     {89, 95, 8, 3, true},

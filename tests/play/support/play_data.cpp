@@ -15,6 +15,8 @@
 #include "core/sound/sound_globals.h"
 #include "core/sprites/sprite_object.h"
 #include "core/text/font_table.h"
+#include "platform/d3d/d3d_device.h"
+#include "platform/d3d/graphics_support.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
 #include "rex/ppc/numeric.h"
@@ -105,6 +107,22 @@ Bytes GpuProgramFile() {
     put(first + kProgramBytes * e + 4, e);
   }
   return b;
+}
+
+// The texture of font `i`, its texels after those of the fonts before it (`texels`, moved past
+// its own): one channel, 256 texels wide (the glyphs' cells, 16 a row) and as high as the cells'
+// eight rows (192) and another 16 rows for each font before it, so that each of the five has a
+// size of its own, and a text drawn with another font draws with another texture.
+constexpr uint32_t kFontTextureWidth = 256, kFontTextureHeight = 192, kFontTextureStep = 16;
+Bytes FontTexture(uint32_t i, uint32_t& texels) {
+  const uint32_t height = kFontTextureHeight + kFontTextureStep * i;
+  Bytes h = Xpr2TextureHeader(texels, 0);
+  PutBigWord(h, offsetof(d3d::TextureRecord, format), d3d::kFormatL8);
+  PutBigWord(h, offsetof(d3d::TextureRecord, width), kFontTextureWidth);
+  PutBigWord(h, offsetof(d3d::TextureRecord, height), height);
+  PutBigWord(h, offsetof(d3d::TextureRecord, pitch), kFontTextureWidth);
+  texels += d3d::TextureLevelSize(d3d::kFormatL8, kFontTextureWidth, height);
+  return h;
 }
 
 // The glyph data of the font: code c drawn with glyph c, a cell of 16 x 24 of its own in the
@@ -353,17 +371,20 @@ void WritePlayData(rex::Guest g, ImageBuilder& image, xapi::ScriptedFiles& files
     if (!options.missing.contains(path)) files.AddFile(path, std::move(bytes));
   };
 
-  // The font: the bundle names its texture and glyph data, the five fonts all take the pair.
+  // The font: the bundle names a texture of each of the five fonts and their glyph data, which
+  // they share.
   image.U32(addr::kFontFileTable, text(PlayFiles::kFont));
+  // The textures come first: a texture's header stands on a word boundary of the header block.
+  std::vector<Xpr2Resource> font;
+  uint32_t texels = 0;
   for (uint32_t i = 0; i < kFontCount; ++i) {
-    image.U32(addr::kFontFileTable + 4 + 8 * i, text("FontTex"));
+    const std::string name = "FontTex" + std::to_string(i);
+    image.U32(addr::kFontFileTable + 4 + 8 * i, text(name));
     image.U32(addr::kFontFileTable + 8 + 8 * i, text("FontGlyphs"));
+    font.push_back({kTextureResource, name, FontTexture(i, texels)});
   }
-  add(PlayFiles::kFont,
-      LzEncoder::Blob(BuildXpr2Image({{kTextureResource, "FontTex", Xpr2TextureHeader(0, 0)},
-                                      {kGlyphResource, "FontGlyphs", GlyphData()}},
-                                     64)
-                          .bytes));
+  font.push_back({kGlyphResource, "FontGlyphs", GlyphData()});
+  add(PlayFiles::kFont, LzEncoder::Blob(BuildXpr2Image(font, texels).bytes));
 
   // The language packs: every language's name, the play runs' language's file.
   for (uint32_t i = 0; i < kLanguagePackNames.size(); ++i) {

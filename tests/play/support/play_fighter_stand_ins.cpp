@@ -299,12 +299,32 @@ uint32_t PlayImageLaneAllowed(Guest, GuestAddr) {
 // The special-move gate of kinds 19 to 21 (slot 231 of their classes, with the special's group):
 // their computer players ask it (FighterController::ForwardSlot231) before they arm a special
 // through slot 120, and every special may start whenever the think asks. The armed special is kind
-// 15's armed input, which the class's reset before each think disarms again: what plays it (the
-// class's armed-input check and its action, slot 264) the image alone holds.
+// 15's armed input, which the class's ground follow-up (FighterKind15::FireArmedInput) plays once
+// the gate lets its group 0 start, before the class's reset before each think disarms it again.
 uint32_t PlayImageSpecialAllowed(Guest, GuestAddr, uint32_t) {
   return 1;
 }
 constexpr const char* kSpecialGateClasses[] = {"FighterKind19", "FighterKind20", "FighterKind21"};
+
+// The gate (slot 231) of the classes of kinds 2 and 15 for the groups of their armed inputs: kind
+// 2's armed records, which FighterKind02::TriggerArmedFollowUps plays where group 3 (record A) or
+// 4 (record B) may start, and kind 15's armed input, which FighterKind15::FireArmedInput plays
+// where group 0 may start. Those groups may start whenever asked; the classes' other groups (their
+// computer players' other specials, kind 2's ground follow-ups) stay shut, as with no routine in
+// the slot. Kind 54's class is built on kind 2's and plays its armed records the same way. Kind
+// 2's class lays its table out from the Fighter table, whose words below the command dispatch it
+// copies, so its gate is that table's word; no other class copies it.
+constexpr uint32_t kKind02RecordAGroup = 3, kKind02RecordBGroup = 4;
+uint32_t PlayImageKind02ArmedGroups(Guest, GuestAddr, uint32_t group) {
+  return group == kKind02RecordAGroup || group == kKind02RecordBGroup ? 1 : 0;
+}
+uint32_t PlayImageKind15ArmedGroup(Guest, GuestAddr, uint32_t group) {
+  return group == FighterKind15::kArmedGate ? 1 : 0;
+}
+static_assert(kFighterKind02Class.baseImage == Fighter::kVTable &&
+              kind_slot::kCheckActionGate < kFighterKind02Class.baseSlots);
+// The classes whose table the armed records' gate fills (kind 2's through the Fighter table).
+constexpr const char* kKind02GateClasses[] = {"Fighter", "FighterKind54"};
 
 // The input step of kinds 15 and 19 to 21 (slot 114 of their four classes), their per-tick
 // override, which the image holds: the base's input step (Fighter::UpdateTimersOrLinked), then
@@ -319,6 +339,18 @@ void PlayImageKind15InputStep(Guest g, GuestAddr fighter) {
 }
 constexpr const char* kKind15FamilyClasses[] = {"FighterKind15", "FighterKind19", "FighterKind20",
                                                 "FighterKind21"};
+
+// The armed action of kinds 15 and 19 to 21 (slot 264 of their four classes, an own slot of kind
+// 15's class, which FighterKind15::FireArmedInput calls once it has turned the fighter to the
+// armed side): which of the class's starts it is the image alone holds. Here it is the start the
+// play image answers kind 15's ground attack with (FighterKind15::StartSequence64: action 64
+// under command 2, which the base's dispatch plays through, and which the play animations strike
+// with). The class's other starts set its own commands (35 to 38), which go to the class's
+// dispatch, an image routine: the base's answers a command past its table done at once, and the
+// fighter would stay in the start's action.
+uint32_t PlayImageKind15ArmedAction(Guest g, GuestAddr fighter) {
+  return RunKindStart(g, fighter, RowNamed(kKind15Starts, "FighterKind15::StartSequence64"));
+}
 
 // The ground attack of the attack slots (73 to 80, and 101 to 106 under the rules' option): the
 // fighter's kind's own ground attack where the kind's start rows give one, run as the kind runs it
@@ -737,9 +769,17 @@ std::vector<FighterStandIn> PlayImageFighterStandIns() {
     out.push_back(
         {cls, kind_slot::kCheckActionGate, Host<&PlayImageSpecialAllowed>(), "the special's gate"});
   }
+  for (const char* cls : kKind02GateClasses) {
+    out.push_back({cls, kind_slot::kCheckActionGate, Host<&PlayImageKind02ArmedGroups>(),
+                   "the armed records' gate"});
+  }
+  out.push_back({"FighterKind15", kind_slot::kCheckActionGate, Host<&PlayImageKind15ArmedGroup>(),
+                 "the armed input's gate"});
   for (const char* cls : kKind15FamilyClasses) {
     out.push_back({cls, Fighter::kSlotStepFirst, Host<&PlayImageKind15InputStep>(),
                    "the armed input's countdown"});
+    out.push_back({cls, FighterKind15::kSlotArmedAction, Host<&PlayImageKind15ArmedAction>(),
+                   "the armed action"});
   }
   out.push_back(
       {nullptr, stage_fighter::kSlotPose, Host<&PlayImageOrder>(), "the scripts' orders"});

@@ -12,8 +12,10 @@
 //   - the animation number (slot 244) and the frame update's two new-frame hooks (245 and 249);
 //   - the stage scripts' move to a place (slot 117) and orders (slot 119);
 //   - kind 37's set-up (slot 16) and kind 10's dash step (slot 260);
-//   - the special-move gate of kinds 19 to 21 (slot 231);
-//   - the input step of kinds 15 and 19 to 21 (slot 114), which counts their armed input down.
+//   - the special-move gate of kinds 19 to 21, and the gate of kinds 2, 54 and 15 for the groups
+//     of their armed inputs (slot 231);
+//   - the input step of kinds 15 and 19 to 21 (slot 114), which counts their armed input down,
+//     and their armed action (slot 264).
 // In play_image.cpp: the handler of every other command whose step no table names
 // (PlayImageCommandStandIn, in the command slots of kCommandSlots), and kind 4's teardown
 // (PlayImageKind04Teardown, in slot 0 of its class's table). Each does the least its callers rely

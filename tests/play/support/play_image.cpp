@@ -113,6 +113,7 @@
 #include "ui/panels/lobby_lists.h"
 #include "ui/panels/lobby_option_menus.h"
 #include "ui/panels/message_panel.h"
+#include "ui/panels/panel_values.h"
 #include "ui/panels/ranking_panels.h"
 #include "ui/panels/session_prompt_panel.h"
 #include "ui/widgets/widget.h"
@@ -211,6 +212,13 @@ constexpr NamedWord kPlayImageWords[] = {
     // The view-scale factor that the inits of kinds 31, 38, 44 and 53 copy into their fighter
     // (+1856, which the sprite draw multiplies in): the image's 1.0.
     {"kind 44's view factor", kKindViewFactor, NamedWord::kF32, 1.0},
+    // The two lines under the lobby's session set-up menu and under its lists (the selected
+    // entry's description, the profile's line below it): at the menus' own help line, the
+    // screen's centre and 620 down, the first line lifted from there by half a line.
+    {"kSetupHelpX", panel_values::kSetupHelpX, NamedWord::kF32, ui::kLayoutX},
+    {"kSetupHelpY", panel_values::kSetupHelpY, NamedWord::kF32, ui::kHelpLineY},
+    {"kListHelpX", panel_values::kListHelpX, NamedWord::kF32, ui::kLayoutX},
+    {"kListHelpY", panel_values::kListHelpY, NamedWord::kF32, ui::kHelpLineY},
 };
 // clang-format on
 
