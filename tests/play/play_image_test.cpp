@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -1000,6 +1001,24 @@ rex::GuestAddr SpawnWithItsFile(PlayGame& game, uint8_t kind, uint32_t slot, int
   return SpawnFighter(g, spawn, kind, slot, x, 0);
 }
 
+// Runs `body` on a fighter of each of `kinds`, spawned with its file in slot 1 without a controller
+// (whose reset before each think would disarm what a test arms), each kind on its own: a failed
+// assertion ends its case only.
+template <class Body>
+void ForEachKindWithoutAController(PlayGame& game, std::span<const uint8_t> kinds, Body body) {
+  const rex::Guest g = game.g();
+  for (const uint8_t kind : kinds) {
+    SCOPED_TRACE(testing::Message() << "kind " << int(kind));
+    [&] {
+      const rex::GuestAddr f = SpawnWithItsFile(game, kind, 1, 0);
+      ASSERT_NE(f, 0u);
+      ASSERT_EQ(HandleGet(g, rex::AddrOf(f, &GameObject::controlLink)), 0u);
+      body(kind, f);
+    }();
+    ObjectRegistry::DestroyAll(g);
+  }
+}
+
 // Every kind the tree builds has its kind record on the play image and its fighter file in the
 // member pack: the file the table's record names is in the pack, and the fighter the kind's class
 // builds binds the same record (the one its init stores) and finds its graphics in that file, a
@@ -1605,50 +1624,39 @@ TEST(PlayImage, TheKind15FamilysArmedInputRunsOutOrPlaysTheArmedAction) {
   constexpr int32_t kArmedSteps = 9;
   constexpr int32_t kStand = 16, kArmedAction = 64;
   constexpr uint8_t kKinds[] = {15, 19, 20, 21};
-  for (const uint8_t kind : kKinds) {
-    SCOPED_TRACE(testing::Message() << "kind " << int(kind));
-    // Each kind on its own: a failed assertion ends its case only.
-    [&] {
-      const rex::GuestAddr f = SpawnWithItsFile(game, kind, 1, 0);
-      ASSERT_NE(f, 0u);
-      ASSERT_EQ(HandleGet(g, rex::AddrOf(f, &GameObject::controlLink)), 0u)
-          << "without a controller, whose reset before each think would disarm it";
-      Fighter& fi = g.ref<Fighter>(f);
-      const auto& armed = g.ref<FighterKind15>(f).armedInput.output.count;
-      const auto action = [&] {
-        return rex::CallVirtual<int32_t>(g, f, Fighter::kSlotActionNumber);
-      };
-      fi.object.body.facing = 0;
-      rex::CallVirtual<void>(g, f, kind_slot::kRequestInputSequence, kArmFacingRight, 0u);
-      ASSERT_EQ(armed, kArmedSteps);
-      // The ground attack: kind 15's own (action 64), the others' the shared one.
-      rex::CallVirtual<uint32_t>(g, f, Fighter::kSlotCommonHandlerA);
-      ASSERT_EQ(action(), kind == 15 ? 64 : kPlayImageGroundAttack);
-      // One down a step to 0: the first step after which the count reads otherwise, if any.
-      int32_t steps = 0, off_at = -1, off_count = 0;
-      int updates = 0;
-      for (; updates < 100 && !(action() == kStand && steps > 2 * kArmedSteps); ++updates) {
-        rex::CallVirtual<void>(g, f, GameObject::kSlotUpdate);
-        steps += fi.stepsThisUpdate;
-        if (off_at < 0 && armed != std::max(kArmedSteps - steps, 0)) {
-          off_at = steps;
-          off_count = armed;
-        }
-      }
-      EXPECT_EQ(off_at, -1) << "the count read " << off_count << " after " << off_at << " steps";
-      ASSERT_EQ(action(), kStand) << "the attack played through in " << updates << " updates";
-      for (int u = 0; u < 4; ++u) rex::CallVirtual<void>(g, f, GameObject::kSlotUpdate);
-      EXPECT_EQ(fi.object.body.facing, 0) << "nothing played once the input had run out";
-      EXPECT_EQ(armed, 0);
-      // Armed on the ground, it plays at the next frame's follow-up.
-      rex::CallVirtual<void>(g, f, kind_slot::kRequestInputSequence, kArmFacingRight, 0u);
+  ForEachKindWithoutAController(game, kKinds, [&](uint8_t kind, rex::GuestAddr f) {
+    Fighter& fi = g.ref<Fighter>(f);
+    const auto& armed = g.ref<FighterKind15>(f).armedInput.output.count;
+    const auto action = [&] { return rex::CallVirtual<int32_t>(g, f, Fighter::kSlotActionNumber); };
+    fi.object.body.facing = 0;
+    rex::CallVirtual<void>(g, f, kind_slot::kRequestInputSequence, kArmFacingRight, 0u);
+    ASSERT_EQ(armed, kArmedSteps);
+    // The ground attack: kind 15's own (action 64), the others' the shared one.
+    rex::CallVirtual<uint32_t>(g, f, Fighter::kSlotCommonHandlerA);
+    ASSERT_EQ(action(), kind == 15 ? 64 : kPlayImageGroundAttack);
+    // One down a step to 0: the first step after which the count reads otherwise, if any.
+    int32_t steps = 0, off_at = -1, off_count = 0;
+    int updates = 0;
+    for (; updates < 100 && !(action() == kStand && steps > 2 * kArmedSteps); ++updates) {
       rex::CallVirtual<void>(g, f, GameObject::kSlotUpdate);
-      EXPECT_EQ(fi.object.body.facing, 1);
-      EXPECT_EQ(armed, 0);
-      EXPECT_EQ(action(), kArmedAction);
-    }();
-    ObjectRegistry::DestroyAll(g);
-  }
+      steps += fi.stepsThisUpdate;
+      if (off_at < 0 && armed != std::max(kArmedSteps - steps, 0)) {
+        off_at = steps;
+        off_count = armed;
+      }
+    }
+    EXPECT_EQ(off_at, -1) << "the count read " << off_count << " after " << off_at << " steps";
+    ASSERT_EQ(action(), kStand) << "the attack played through in " << updates << " updates";
+    for (int u = 0; u < 4; ++u) rex::CallVirtual<void>(g, f, GameObject::kSlotUpdate);
+    EXPECT_EQ(fi.object.body.facing, 0) << "nothing played once the input had run out";
+    EXPECT_EQ(armed, 0);
+    // Armed on the ground, it plays at the next frame's follow-up.
+    rex::CallVirtual<void>(g, f, kind_slot::kRequestInputSequence, kArmFacingRight, 0u);
+    rex::CallVirtual<void>(g, f, GameObject::kSlotUpdate);
+    EXPECT_EQ(fi.object.body.facing, 1);
+    EXPECT_EQ(armed, 0);
+    EXPECT_EQ(action(), kArmedAction);
+  });
 }
 
 // Kind 2's armed records (kinds 2 and 7 of its class, and kind 54's class, built on it) play
@@ -1664,29 +1672,21 @@ TEST(PlayImage, KindTwosArmedRecordsPlayWhereTheirGroupsMayStart) {
   constexpr uint32_t kArmRecordB = 202, kGroups = 7;
   constexpr int32_t kFastDive = 223;
   constexpr uint8_t kKinds[] = {2, 7, 54};
-  for (const uint8_t kind : kKinds) {
-    SCOPED_TRACE(testing::Message() << "kind " << int(kind));
-    [&] {
-      const rex::GuestAddr f = SpawnWithItsFile(game, kind, 1, 0);
-      ASSERT_NE(f, 0u);
-      ASSERT_EQ(HandleGet(g, rex::AddrOf(f, &GameObject::controlLink)), 0u)
-          << "without a controller, whose reset before each think would disarm the record";
-      for (uint32_t group = 0; group < kGroups; ++group) {
-        EXPECT_EQ(uint8_t(rex::CallVirtual<uint32_t>(g, f, kind_slot::kCheckActionGate, group)),
-                  group == 3 || group == 4 ? 1 : 0)
-            << "group " << group;
-      }
-      const auto follow_up = [&] {
-        return rex::CallVirtual<uint32_t>(g, f, input_slot::kFollowUp10Air);
-      };
-      EXPECT_EQ(follow_up(), 0u) << "nothing armed";
-      rex::CallVirtual<void>(g, f, kind_slot::kRequestInputSequence, kArmRecordB, 0u);
-      EXPECT_EQ(follow_up(), 1u);
-      EXPECT_EQ(rex::CallVirtual<int32_t>(g, f, Fighter::kSlotActionNumber), kFastDive);
-      EXPECT_EQ(follow_up(), 0u) << "the record is spent";
-    }();
-    ObjectRegistry::DestroyAll(g);
-  }
+  ForEachKindWithoutAController(game, kKinds, [&](uint8_t, rex::GuestAddr f) {
+    for (uint32_t group = 0; group < kGroups; ++group) {
+      EXPECT_EQ(uint8_t(rex::CallVirtual<uint32_t>(g, f, kind_slot::kCheckActionGate, group)),
+                group == 3 || group == 4 ? 1 : 0)
+          << "group " << group;
+    }
+    const auto follow_up = [&] {
+      return rex::CallVirtual<uint32_t>(g, f, input_slot::kFollowUp10Air);
+    };
+    EXPECT_EQ(follow_up(), 0u) << "nothing armed";
+    rex::CallVirtual<void>(g, f, kind_slot::kRequestInputSequence, kArmRecordB, 0u);
+    EXPECT_EQ(follow_up(), 1u);
+    EXPECT_EQ(rex::CallVirtual<int32_t>(g, f, Fighter::kSlotActionNumber), kFastDive);
+    EXPECT_EQ(follow_up(), 0u) << "the record is spent";
+  });
 }
 
 // Kind 37 standing under the neutral command takes off into its flight (command 35, in the stand)

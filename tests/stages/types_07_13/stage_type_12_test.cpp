@@ -115,6 +115,19 @@ class Type12Test : public StageTypeTest {
     for (const auto& s : spawned_) out.push_back(s.kind);
     return out;
   }
+  // The fighters spawned, in order: each its kind, in its slot, at its x and z.
+  using Placed = std::tuple<uint32_t, uint32_t, int32_t, int32_t>;
+  void ExpectSpawned(const std::vector<Placed>& want) {
+    ASSERT_EQ(spawned_.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+      const auto [kind, slot, x, z] = want[i];
+      const GuestAddr f = spawned_[i].fighter;
+      EXPECT_EQ((std::tuple{spawned_[i].kind, SlotFighter(g(), slot) == f,
+                            int32_t(O(f).body.position[0]), int32_t(O(f).body.position[2])}),
+                (std::tuple{kind, true, x, z}))
+          << i;
+    }
+  }
 
   struct Spawn {
     uint32_t kind;
@@ -682,24 +695,15 @@ TEST_F(Type12Test, Event1PlacesItsCastInOrderAtItsPoints) {
   EXPECT_EQ(int32_t(View().centreX), Fixed16(2816));
   View().centreX = Fixed16(1000);
   Step();
-  const std::vector<std::tuple<uint32_t, uint32_t, int32_t, int32_t>> want{
-      {19, 8, Fixed16(1048), 0},
-      {26, 7, Fixed16(1176), Fixed16(96)},
-      {15, 9, Fixed16(936), Fixed16(-32)},
-      {15, 10, Fixed16(936), Fixed16(80)},
-      {49, 11, Fixed16(888), Fixed16(144)},
-      {23, 13, Fixed16(1000), Fixed16(32)},
-      {23, 14, Fixed16(1048), Fixed16(96)},
-      {23, 15, Fixed16(1000), Fixed16(160)}};
-  ASSERT_EQ(spawned_.size(), want.size());
-  for (size_t i = 0; i < want.size(); ++i) {
-    const auto [kind, slot, x, z] = want[i];
-    const GuestAddr f = spawned_[i].fighter;
-    EXPECT_EQ((std::tuple{spawned_[i].kind, SlotFighter(g(), slot) == f,
-                          int32_t(O(f).body.position[0]), int32_t(O(f).body.position[2])}),
-              (std::tuple{kind, true, x, z}))
-        << i;
-  }
+  const std::vector<Placed> want{{19, 8, Fixed16(1048), 0},
+                                 {26, 7, Fixed16(1176), Fixed16(96)},
+                                 {15, 9, Fixed16(936), Fixed16(-32)},
+                                 {15, 10, Fixed16(936), Fixed16(80)},
+                                 {49, 11, Fixed16(888), Fixed16(144)},
+                                 {23, 13, Fixed16(1000), Fixed16(32)},
+                                 {23, 14, Fixed16(1048), Fixed16(96)},
+                                 {23, 15, Fixed16(1000), Fixed16(160)}};
+  ExpectSpawned(want);
   EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{1, 101, 101, 101}));
   EXPECT_EQ(O(spawned_[2].fighter).small.boxLists, 16);
   EXPECT_EQ(O(spawned_[5].fighter).small.boxLists, 255);
@@ -724,19 +728,10 @@ TEST_F(Type12Test, Event1sSecondWaveWaitsForEachOfSlots13To15ButNotForTheThrower
   View().centreX = Fixed16(1000);
   Step();
   EXPECT_EQ(Requested(), 4);
-  const std::vector<std::tuple<uint32_t, uint32_t, int32_t, int32_t>> want{
-      {49, 19, Fixed16(424), 0},
-      {49, 20, Fixed16(456), Fixed16(96)},
-      {14, 12, Fixed16(424), Fixed16(96)}};
-  ASSERT_EQ(spawned_.size(), want.size());
-  for (size_t i = 0; i < want.size(); ++i) {
-    const auto [kind, slot, x, z] = want[i];
-    const GuestAddr f = spawned_[i].fighter;
-    EXPECT_EQ((std::tuple{spawned_[i].kind, SlotFighter(g(), slot) == f,
-                          int32_t(O(f).body.position[0]), int32_t(O(f).body.position[2])}),
-              (std::tuple{kind, true, x, z}))
-        << i;
-  }
+  const std::vector<Placed> want{{49, 19, Fixed16(424), 0},
+                                 {49, 20, Fixed16(456), Fixed16(96)},
+                                 {14, 12, Fixed16(424), Fixed16(96)}};
+  ExpectSpawned(want);
   EXPECT_EQ(int32_t(Window().targetCentre), Fixed16(424 + 128));  // the slot-12 fighter's x
 }
 
