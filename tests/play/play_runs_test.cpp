@@ -2076,8 +2076,8 @@ const PlayRun kPlayRuns[] = {
     // kind 35) steps within 160.0 of it, then jumps at it and duels. Standing 80.0 to 128.0 from
     // kind 46, its think now and then arms code 100 (kind 15's class arms the special that turns
     // it to the armed side), and its ground follow-up plays the armed input: action 64 under
-    // command 2, which strikes kind 46. The two trade blows, refilled by the watches, until the
-    // question of state 28 is answered yes.
+    // command 2, which strikes kind 46 (the first time about frame 6,870, before the pause). The
+    // two trade blows, refilled by the watches, until the question of state 28 is answered yes.
     {.name = "Scene10Pair46And20Waiting", .scene = 10, .fighters = {k46, k20},
      .frames = kTrainingFrames, .nextScene = kAfterQuestion28, .stopPhase = 0, .stops = "",
      .inPlay = 2,
