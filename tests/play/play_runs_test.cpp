@@ -62,6 +62,7 @@
 #include "world/display/display_object.h"
 #include "world/fighter_services/opponent_search.h"
 #include "world/fighters/fighter_controller.h"
+#include "world/fighters/fighter_kind_record.h"
 #include "world/objects/game_object.h"
 #include "world/objects/object_registry.h"
 
@@ -543,6 +544,11 @@ struct PlayRun {
   // kind's controller) and whether it answers hits (+110); -1 leaves the save's own (0).
   int stanceOption = -1;
   int reactionOptionA = -1;
+  // The parameter the partner's kind record gives its controller in the record's controller word
+  // (the high byte), which scene 10 reads once the partner's control option hands it to the
+  // computer: for controller 8's family 0 is the walk-in and 1 the waiting pose; -1 leaves the
+  // record's own word (parameter 0).
+  int partnerParameter = -1;
   // Whether the console offers its one storage device.
   bool storageDevice = true;
   // For an arena scene's row: states of the scene's Hud that its menu must pass through, in this
@@ -739,6 +745,13 @@ Outcome Play(const PlayRun& run, PlayGame& game, bool watchDraws = true,
   Settings& options = game.g().ref<Settings>(GetSettings(game.g()));
   if (run.stanceOption >= 0) options.stanceOption = uint8_t(run.stanceOption);
   if (run.reactionOptionA >= 0) options.reactionOptionA = uint8_t(run.reactionOptionA);
+  if (run.partnerParameter >= 0 && run.fighters.size() > 1) {
+    const Participant& partner = run.fighters[1];
+    if (const GuestAddr record = game.g().u32(kFighterKindRecordTable + 4 * partner.kind)) {
+      game.g().ref<FighterKindRecord>(record).controllerWord =
+          uint16_t(partner.controller | run.partnerParameter << 8);
+    }
+  }
   if (!run.storageDevice) game.RemoveStorageDevice();
   game.SwitchTo(run.scene);
   Outcome out;
@@ -1183,6 +1196,9 @@ constexpr int kTrainingFrames = kTrainingPause + kHudRunFrames - kPauseFrame;
 // A pair that pauses later still.
 constexpr int kLongTrainingPause = 10000;
 constexpr int kLongTrainingFrames = kLongTrainingPause + kHudRunFrames - kPauseFrame;
+// The controller parameter of controller 8's family that starts a fighter in its waiting pose,
+// which engages a target that comes within reach (0 is the walk-in).
+constexpr int kWaitingParameter = 1;
 // The Hud's states on the way: play (the menu closed), the fade that closes the menu, the top
 // menu, the two questions and the results they give.
 constexpr int16_t kHudPlay = 1, kHudClosing = 4, kHudTopMenu = 5, kHudQuestion27 = 27,
@@ -1764,6 +1780,8 @@ constexpr const char* kType26GroupRunsOn =
 // Kind 15's own ground attack, its start row's action (type 0's battle strikes with it).
 constexpr int kKind15 = 15;
 constexpr int32_t kKind15Attack = 64;
+// Kind 20's class is built on kind 15's, and its armed input starts that attack.
+constexpr int kKind20 = 20;
 // clang-format off
 const PlayRun kPlayRuns[] = {
     // Kinds 2 and 3 trade blows (the row's `[ blows ]` line counts them) until one is knocked out; the
@@ -2053,6 +2071,21 @@ const PlayRun kPlayRuns[] = {
      .presses = EndThroughTheHud(kTrainingPause, kMode2Question28), .player1Pad = true,
      .stanceOption = 3, .hudPath = {kHudQuestion28, kHudResult3},
      .fight = Fight::kBothSidesAndKnockOut, .refills = true, .refillsAtTheGetUp = true},
+    // Kind 20's record gives its controller (kind 9) parameter 1, the waiting pose, and the save
+    // hands the partner to the computer: kind 20 waits in its pose until kind 46 (under controller
+    // kind 35) steps within 160.0 of it, then jumps at it and duels. Standing 80.0 to 128.0 from
+    // kind 46, its think now and then arms code 100 (kind 15's class arms the special that turns
+    // it to the armed side), and its ground follow-up plays the armed input: action 64 under
+    // command 2, which strikes kind 46 (the first time about frame 6,870, before the pause). The
+    // two trade blows, refilled by the watches, until the question of state 28 is answered yes.
+    {.name = "Scene10Pair46And20Waiting", .scene = 10, .fighters = {k46, k20},
+     .frames = kTrainingFrames, .nextScene = kAfterQuestion28, .stopPhase = 0, .stops = "",
+     .inPlay = 2,
+     .presses = EndThroughTheHud(kTrainingPause, kMode2Question28), .player1Pad = true,
+     .stanceOption = 3, .partnerParameter = kWaitingParameter,
+     .hudPath = {kHudQuestion28, kHudResult3},
+     .fight = Fight::kHitsOnBothSides, .refills = true,
+     .strikesWith = {{kKind20, kKind15Attack}}},
     // Survival ends on the player's defeat or the question of state 27, answered yes in the
     // play: no opponent was destroyed, exit code 2, the title. The spawn groups bring their
     // enemies in beyond the view's edges (the play image's kind lists, each kind under the
