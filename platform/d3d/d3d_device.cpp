@@ -286,16 +286,15 @@ GuestAddr D3DDevice_CreateTexture(Guest g, uint32_t width, uint32_t height, uint
   GuestAddr texture = 0;
   // A size whose row pitch or bytes wrap in 32 bits would get a block smaller than its texels, or
   // none: it is refused as a request the heap cannot serve.
-  if (!TextureSizeFits(format, width, height)) {
+  const bool fits = TextureSizeFits(format, width, height);
+  if (!fits) {
     rex::D3DLog().error(
         "a {}x{} texture of format {:#x} was refused: its {} bytes do not fit in guest memory",
         width, height, format, TextureLevelBytes(format, width, height));
-    Record("D3DDevice_CreateTexture", width, height, levels, usage, format, texture);
-    return 0;
   }
-  uint32_t size = TextureLevelSize(format, width, height);
+  uint32_t size = fits ? TextureLevelSize(format, width, height) : 0;
   GuestAddr data = size ? AllocZeroed(g, size, 4096) : 0;
-  if (data || !size) {
+  if (fits && (data || !size)) {
     texture = NewOwned(g, ResourceType::kTexture, sizeof(TextureRecord), data);
     if (texture) {
       DescribeTexture(g, width, height, levels, usage, format, 0, texture);

@@ -196,7 +196,6 @@ constexpr bool OpensByParameter(uint8_t kind) {
   const uint8_t c = KindControllerOf(kind);
   return c == 8 || c == 9 || c == 19 || c == 20;
 }
-constexpr uint32_t kWaitingParameter = 1;
 
 // The fighter that dealt the blow `receiver` took last: the dealer the hit pass recorded as the
 // receiver's contact partner, or the fighter an attack object of that dealer started from (0 when
@@ -264,7 +263,7 @@ void StartTraining(PlayGame& game, const Pairing& p, std::span<const KindControl
       if (!kept) {
         word = 0;
       } else if (p.waiting && k.kind == p.second && OpensByParameter(k.kind)) {
-        word = uint16_t(k.controller | kWaitingParameter << 8);
+        word = ControllerWord(k.controller, kWaitingParameter);
       }
     }
   }
@@ -292,7 +291,7 @@ bool SeatOnArrival(PlayGame& game, const Pairing& p, Seen& seen) {
     a = mid - kSeatDistance / 2;
     b = mid + kSeatDistance / 2;
     if (p.waiting && OpensByParameter(p.first)) {
-      ControllerFactory(g, f[0], KindControllerOf(p.first) | kWaitingParameter << 8);
+      ControllerFactory(g, f[0], ControllerWord(KindControllerOf(p.first), kWaitingParameter));
     }
     seen.count.Observe(g);
     ++seen.frames;

@@ -501,7 +501,7 @@ uint64_t DrawWatch::DigestDraw(int frame, const d3d::DrawRecord& d, int group, i
   // with: it is digested by its count alone, and what was set and written for it counts with the
   // next draw that draws.
   if (d.vertex_count == 0) {
-    Mix32(call, 0);
+    Mix32(call, d.vertex_count);
     carried_.samplers |= d.samplers_set;
     for (size_t w = 0; w < carried_.constants.size(); ++w) {
       carried_.constants[w] |= d.constants_written[w];
@@ -972,7 +972,7 @@ std::vector<std::string> MovedDrawReports(std::string_view row, const PlayRecord
         report += "the first call that differs: none found";
       }
       report += " (scripts/play-draws.sh " + std::string(row) + " " + std::to_string(s.firstFrame) +
-                " compares every call with the tree that wrote the " + "record)";
+                " compares every call with the tree that wrote the record)";
     }
     out.push_back(report + "; every call of the stretch is listed in " + path);
   }

@@ -245,11 +245,8 @@ TEST(PlayRunDraws, ATextureBundleMadeAgainOverTheSameBlocksIsDigestedAnew) {
   rex::Guest g = game.g();
   const DeviceRectangle rectangle(game);
   constexpr uint32_t kSide = 8, kTexels = 4 * kSide * kSide;
-  std::vector<uint8_t> header = Xpr2TextureHeader(0, 0);
-  PutBigWord(header, offsetof(d3d::TextureRecord, format), d3d::kFormatArgb8);
-  PutBigWord(header, offsetof(d3d::TextureRecord, width), kSide);
-  PutBigWord(header, offsetof(d3d::TextureRecord, height), kSide);
-  Xpr2Image image = BuildXpr2Image({{0x54583244, "picture", header}}, kTexels);
+  Xpr2Image image = BuildXpr2Image(
+      {{0x54583244, "picture", Xpr2TextureHeader(0, 0, d3d::kFormatArgb8, kSide, kSide)}}, kTexels);
   const rex::GuestAddr bundle = game.heap().Alloc(sizeof(Xpr2Bundle));
   ASSERT_NE(bundle, 0u);
   // The image loaded as the loaders leave it, and the bundle made over it.

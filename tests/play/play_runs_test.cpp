@@ -749,7 +749,7 @@ Outcome Play(const PlayRun& run, PlayGame& game, bool watchDraws = true,
     const Participant& partner = run.fighters[1];
     if (const GuestAddr record = game.g().u32(kFighterKindRecordTable + 4 * partner.kind)) {
       game.g().ref<FighterKindRecord>(record).controllerWord =
-          uint16_t(partner.controller | run.partnerParameter << 8);
+          ControllerWord(partner.controller, uint32_t(run.partnerParameter));
     }
   }
   if (!run.storageDevice) game.RemoveStorageDevice();
@@ -1196,9 +1196,6 @@ constexpr int kTrainingFrames = kTrainingPause + kHudRunFrames - kPauseFrame;
 // A pair that pauses later still.
 constexpr int kLongTrainingPause = 10000;
 constexpr int kLongTrainingFrames = kLongTrainingPause + kHudRunFrames - kPauseFrame;
-// The controller parameter of controller 8's family that starts a fighter in its waiting pose,
-// which engages a target that comes within reach (0 is the walk-in).
-constexpr int kWaitingParameter = 1;
 // The Hud's states on the way: play (the menu closed), the fade that closes the menu, the top
 // menu, the two questions and the results they give.
 constexpr int16_t kHudPlay = 1, kHudClosing = 4, kHudTopMenu = 5, kHudQuestion27 = 27,
@@ -2082,7 +2079,7 @@ const PlayRun kPlayRuns[] = {
      .frames = kTrainingFrames, .nextScene = kAfterQuestion28, .stopPhase = 0, .stops = "",
      .inPlay = 2,
      .presses = EndThroughTheHud(kTrainingPause, kMode2Question28), .player1Pad = true,
-     .stanceOption = 3, .partnerParameter = kWaitingParameter,
+     .stanceOption = 3, .partnerParameter = int(kWaitingParameter),
      .hudPath = {kHudQuestion28, kHudResult3},
      .fight = Fight::kHitsOnBothSides, .refills = true,
      .strikesWith = {{kKind20, kKind15Attack}}},

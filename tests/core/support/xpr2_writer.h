@@ -69,5 +69,15 @@ inline std::vector<uint8_t> Xpr2TextureHeader(uint32_t base, uint32_t mips) {
   PutBigWord(h, offsetof(d3d::TextureRecord, width), 64);
   return h;
 }
+// The same of `format`, `width` by `height`, rows of `pitch` bytes (0: none given).
+inline std::vector<uint8_t> Xpr2TextureHeader(uint32_t base, uint32_t mips, uint32_t format,
+                                              uint32_t width, uint32_t height, uint32_t pitch = 0) {
+  std::vector<uint8_t> h = Xpr2TextureHeader(base, mips);
+  PutBigWord(h, offsetof(d3d::TextureRecord, format), format);
+  PutBigWord(h, offsetof(d3d::TextureRecord, width), width);
+  PutBigWord(h, offsetof(d3d::TextureRecord, height), height);
+  PutBigWord(h, offsetof(d3d::TextureRecord, pitch), pitch);
+  return h;
+}
 
 }  // namespace qf::test

@@ -1,7 +1,6 @@
 // The kind-46 class: the dispatch, the windows' arming, the paid starts and the dash.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <set>
 #include <vector>
 
@@ -13,7 +12,6 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
-#include "tests/support/class_table_words.h"
 #include "world/fighters/fighter_factory.h"
 #include "world/objects/object_registry.h"
 
@@ -302,13 +300,7 @@ TEST_F(Kind46Test, TheRenewedAttackWaitsSevenRenewsFiftyTwoTimesAndHandsOverByGa
 // state 2 (odd, so no object) under the fade-in's 4 frames; frame 112 is the first of the closing
 // state, whose tint fades back over 30.
 TEST_F(Kind46Test, TheRenewedAttackClosesOnFrame112OfTheUpdates) {
-  for (uint32_t slot = 0; slot < kKindSlots; ++slot) {
-    g().set_u32(K::kVTable + 4 * slot, g().u32(vtable_ + 4 * slot));
-  }
-  const rex::ClassTable* tables[] = {&kFighterKind46Class};
-  std::map<GuestAddr, GuestAddr> words;
-  PlantClassTableWords(image(), tables, words);
-  BindClasses();
+  BindClassOverTheFixture(kFighterKind46Class);
   GuestAddr f = NewKind(sizeof(FighterKind46));
   K::Construct(g(), f);
   Body(f).scale = 256;

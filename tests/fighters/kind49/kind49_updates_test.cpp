@@ -2,7 +2,6 @@
 // flight, and the special's attack sequence on the action latch.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <vector>
 
 #include "core/handles/handle.h"
@@ -11,7 +10,6 @@
 #include "fighters/kind49/fighter_kind49.h"
 #include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
-#include "tests/support/class_table_words.h"
 #include "world/actions/command_dispatch.h"
 #include "world/attacks/attack_objects.h"
 #include "world/attacks/attack_tables.h"
@@ -154,13 +152,7 @@ TEST_F(Kind49UpdateTest, TheLeapWaitsTwoFramesThenFliesAndLands) {
 // the frame done. Rising at 0.25 and falling at 0.1875 it is 0.0625 above the ground after 42
 // frames and lands on the 43rd.
 TEST_F(Kind49UpdateTest, TheLowLeapLandsOnItsFortyThirdFrameOfTheUpdates) {
-  for (uint32_t slot = 0; slot < kKindSlots; ++slot) {
-    g().set_u32(K::kVTable + 4 * slot, g().u32(vtable_ + 4 * slot));
-  }
-  const rex::ClassTable* tables[] = {&kFighterKind49Class};
-  std::map<GuestAddr, GuestAddr> words;
-  PlantClassTableWords(image(), tables, words);
-  BindClasses();
+  BindClassOverTheFixture(kFighterKind49Class);
   GuestAddr f = NewKind(sizeof(FighterKind49));
   K::Construct(g(), f);
   Body(f).familyWord = uint32_t(100 * U);

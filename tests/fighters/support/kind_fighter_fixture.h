@@ -72,6 +72,16 @@ class KindFighterTest : public SlotFighterTest {
     }
     BindClasses();
   }
+  // The image table of `cls` holding the fixture's words in every slot, then the class's own rows
+  // planted over them and bound: what its declaration binds runs, the fixture's slots the rest.
+  void BindClassOverTheFixture(const rex::ClassTable& cls) {
+    for (uint32_t slot = 0; slot < kKindSlots; ++slot) {
+      g().set_u32(cls.image + 4 * slot, g().u32(vtable_ + 4 * slot));
+    }
+    const rex::ClassTable* tables[] = {&cls};
+    PlantClassTableWords(image(), tables, class_words_);
+    BindClasses();
+  }
   // Runs the routine the image table's word of `slot` now answers.
   uint32_t RunImageSlot(GuestAddr table, uint32_t slot, GuestAddr f) {
     return rex::CallGuest<uint32_t>(g(), g().u32(table + 4 * slot), f);

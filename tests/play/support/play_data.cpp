@@ -116,11 +116,8 @@ Bytes GpuProgramFile() {
 constexpr uint32_t kFontTextureWidth = 256, kFontTextureHeight = 192, kFontTextureStep = 16;
 Bytes FontTexture(uint32_t i, uint32_t& texels) {
   const uint32_t height = kFontTextureHeight + kFontTextureStep * i;
-  Bytes h = Xpr2TextureHeader(texels, 0);
-  PutBigWord(h, offsetof(d3d::TextureRecord, format), d3d::kFormatL8);
-  PutBigWord(h, offsetof(d3d::TextureRecord, width), kFontTextureWidth);
-  PutBigWord(h, offsetof(d3d::TextureRecord, height), height);
-  PutBigWord(h, offsetof(d3d::TextureRecord, pitch), kFontTextureWidth);
+  Bytes h =
+      Xpr2TextureHeader(texels, 0, d3d::kFormatL8, kFontTextureWidth, height, kFontTextureWidth);
   texels += d3d::TextureLevelSize(d3d::kFormatL8, kFontTextureWidth, height);
   return h;
 }

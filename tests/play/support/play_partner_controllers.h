@@ -35,6 +35,14 @@ constexpr uint8_t KindControllerOf(uint8_t kind) {
   return 0;
 }
 
+// A kind record's controller word: the controller kind, its parameter in the high byte. For
+// controller 8's family (controller kinds 8, 9, 19 and 20) the parameter chooses the opening: 0 the
+// walk-in, kWaitingParameter the waiting pose, which engages a target that comes within reach.
+inline constexpr uint32_t kWaitingParameter = 1;
+constexpr uint16_t ControllerWord(uint8_t controller, uint32_t parameter) {
+  return uint16_t(controller | parameter << 8);
+}
+
 // After the kind records are laid out (the image's and those the built code lays out at run
 // time): the controller word of every kind's record (the controller kind of its own computer
 // player, parameter 0), which scene 10 reads for its partner once the partner's control option

@@ -23,6 +23,7 @@
 #include "platform/net/xsession.h"
 #include "rex/ppc/guest_ptr.h"
 #include "scenes/fighter_select/fighter_selection.h"
+#include "scenes/fighter_select/selection_panel_input.h"
 #include "tests/scenes/support/front_end_fixture.h"
 
 namespace qf::test {
@@ -510,7 +511,7 @@ TEST_F(SelectionBuilding, EachPanelQuadTakesItsGraphicSortKeySizePlaceAndRectang
   for (const auto& [a, v] : texels) image().F32(a, v);
   image().F32(0x820886C4, 100.0f);  // slot 0's place
   image().F32(0x820886C8, 200.0f);
-  image().F32(0x8208872C, 10.0f);  // the lower quads drop by this
+  image().F32(kPanelBelow, 10.0f);  // the lower quads drop by this
   image().F32(0x82921484, 3.0f);
   image().F32(0x82921488, 4.0f);
   image().F32(0x8292148C, 50.0f);
