@@ -288,9 +288,11 @@ GuestAddr D3DDevice_CreateTexture(Guest g, uint32_t width, uint32_t height, uint
   // none: it is refused as a request the heap cannot serve.
   const bool fits = TextureSizeFits(format, width, height);
   if (!fits) {
+    const uint64_t bytes = TextureLevelBytes(format, width, height);
     rex::D3DLog().error(
         "a {}x{} texture of format {:#x} was refused: its {} bytes do not fit in guest memory",
-        width, height, format, TextureLevelBytes(format, width, height));
+        width, height, format,
+        bytes == kTextureBytesPast64Bits ? std::string("2^64 or more") : std::to_string(bytes));
   }
   uint32_t size = fits ? TextureLevelSize(format, width, height) : 0;
   GuestAddr data = size ? AllocZeroed(g, size, 4096) : 0;

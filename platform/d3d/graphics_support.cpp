@@ -38,9 +38,14 @@ uint32_t TextureRowPitch(uint32_t format, uint32_t width) {
   return uint32_t(RowPitchBytes(format, width));
 }
 
+uint64_t SaturatedTexelBytes(uint64_t rows, uint64_t row_bytes) {
+  uint64_t bytes = 0;
+  return __builtin_mul_overflow(rows, row_bytes, &bytes) ? kTextureBytesPast64Bits : bytes;
+}
+
 uint64_t TextureLevelBytes(uint32_t format, uint32_t width, uint32_t height) {
   uint64_t rows = IsBlockFormat(FormatKind(format)) ? (uint64_t(height) + 3) / 4 : height;
-  return rows * RowPitchBytes(format, width);
+  return SaturatedTexelBytes(rows, RowPitchBytes(format, width));
 }
 
 uint32_t TextureLevelSize(uint32_t format, uint32_t width, uint32_t height) {

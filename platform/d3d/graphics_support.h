@@ -30,11 +30,17 @@ constexpr uint32_t EdramBytesPerPixel(uint32_t format) {
   return (k == 21 || k == 32 || k == 37) ? 8 : 4;
 }
 // Bytes of level 0 of a width x height texture of this format, rows of `RowPitch` bytes.
-// `TextureLevelBytes` counts them without wrapping; `TextureLevelSize` gives 0xFFFFFFFF for a
-// level that does not fit in 32 bits, and `TextureSizeFits` says whether both the row pitch and
-// the level's bytes do.
+// `TextureLevelBytes` counts them in 64 bits and answers `kTextureBytesPast64Bits` for a level of
+// 2^64 bytes or more (no level counts exactly that: the word is odd, and a level of an odd count
+// has one-byte texels, whose width times height stays below it); `TextureLevelSize` gives
+// 0xFFFFFFFF for a level that does not fit in 32 bits, and `TextureSizeFits` says whether both the
+// row pitch and the level's bytes do. `TextureRowPitch` is the pitch's low 32 bits: only a size
+// that fits has its whole pitch there.
+inline constexpr uint64_t kTextureBytesPast64Bits = UINT64_MAX;
 uint32_t TextureRowPitch(uint32_t format, uint32_t width);
 uint64_t TextureLevelBytes(uint32_t format, uint32_t width, uint32_t height);
+// `rows` of `row_bytes` each, or `kTextureBytesPast64Bits` when the product reaches 2^64.
+uint64_t SaturatedTexelBytes(uint64_t rows, uint64_t row_bytes);
 uint32_t TextureLevelSize(uint32_t format, uint32_t width, uint32_t height);
 bool TextureSizeFits(uint32_t format, uint32_t width, uint32_t height);
 

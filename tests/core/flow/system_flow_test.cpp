@@ -253,6 +253,32 @@ TEST_F(SystemFlowTest, ConstructionAndDestruction) {
   EXPECT_EQ(stl::WString::Length(g(), text), 0u);
 }
 
+// Each member menu and panel is built on its own class's table, and keeps it once its items are
+// built.
+TEST_F(SystemFlowTest, EachMemberMenuIsBuiltOnItsOwnClassTable) {
+  struct Member {
+    const char* name;
+    size_t offset;
+    GuestAddr table;
+  };
+  const Member members[] = {
+      {"FlowMenuA", offsetof(SystemFlow, flowMenuA), 0x82017490},
+      {"FlowMenuB", offsetof(SystemFlow, flowMenuB), 0x82017570},
+      {"FlowPanelA", offsetof(SystemFlow, flowPanelA), 0x82018BF0},
+      {"FlowPanelB", offsetof(SystemFlow, flowPanelB), 0x82018BF0},
+      {"FlowPanelC", offsetof(SystemFlow, flowPanelC), 0x82017570},
+      {"FlowPanelD", offsetof(SystemFlow, flowPanelD), 0x82017570},
+      {"FlowPanelE", offsetof(SystemFlow, flowPanelE), 0x82018E80},
+      {"FlowPanelF", offsetof(SystemFlow, flowPanelF), 0x820175E0},
+      {"FlowPanelG", offsetof(SystemFlow, flowPanelG), 0x82089898},
+  };
+  SystemFlow::Construct(g(), flow_);
+  for (const Member& m : members) {
+    EXPECT_EQ(g().u32(flow_ + uint32_t(m.offset)), m.table) << m.name;
+  }
+  SystemFlow::Destruct(g(), flow_);
+}
+
 // The constructor builds the two dialogs' lists: with no lines in their maps, a spacer and the two
 // choices each; the first dialog's lines are tinted (its spacer takes their colour), the second's
 // white.

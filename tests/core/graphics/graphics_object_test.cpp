@@ -228,6 +228,61 @@ TEST_F(GraphicsObjects, AnImageOutsideItsFileMakesNoTexture) {
   }
 }
 
+// A size whose texel count reaches 2^64 counts as the greatest count, never as the few bytes the
+// product wraps to: a 64-byte file whose header gives it makes no texture, and the device refuses
+// the same size with its true figure. Each size goes through both.
+TEST_F(GraphicsObjects, ATexelCountPast64BitsIsRefusedByTheReaderAndTheDevice) {
+  struct Case {
+    const char* name;
+    uint32_t type, width, height;
+    const char* figure;  // the device's line; nullptr: the size fits and both make a texture
+  };
+  const Case cases[] = {
+      {"16-byte blocks, 2^32 - 1 square", 5, 0xFFFFFFFF, 0xFFFFFFFF, "its 2^64 or more bytes"},
+      {"16-byte blocks, 2^32 - 3 square", 6, 0xFFFFFFFD, 0xFFFFFFFD, "its 2^64 or more bytes"},
+      {"4-byte texels, 2^31 square", 0, 0x80000000, 0x80000000, "its 2^64 or more bytes"},
+      {"4-byte texels, 2^32 - 1 square", 2, 0xFFFFFFFF, 0xFFFFFFFF, "its 2^64 or more bytes"},
+      // The rows round up past 2^32: 2^30 rows of one 8-byte block.
+      {"8-byte blocks, 4 wide and 2^32 - 3 tall", 4, 4, 0xFFFFFFFD, "its 8589934592 bytes"},
+      {"4-byte texels, 4 x 8 in the file", 0, 4, 8, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    logs().Clear();
+    GuestAddr o = Make<GraphicsObject>(&GraphicsObject::Construct);
+    GuestAddr h = Alloc(64 + 128);
+    image().Words(h, {c.type, c.width, c.height, 0, 0, 0, 64, 0});
+    GraphicsObjectCreateTextures(g(), o, h);
+    EXPECT_EQ(O(o).texture.resource.get() != 0, c.figure == nullptr);
+    EXPECT_EQ(logs().Count("its texels run past the end of its file"), c.figure ? 1u : 0u);
+
+    const uint32_t format = kGraphicsImageFormats[c.type].format;
+    const uint32_t blocks = heap().live_blocks();
+    GuestAddr texture = d3d::D3DDevice_CreateTexture(g(), c.width, c.height, 1, 0, format);
+    if (c.figure) {
+      EXPECT_EQ(texture, 0u);
+      EXPECT_EQ(heap().live_blocks(), blocks);
+      EXPECT_EQ(logs().Count(std::string(c.figure) + " do not fit in guest memory"), 1u);
+    } else {
+      ASSERT_NE(texture, 0u);
+      EXPECT_EQ(g().ref<d3d::TextureRecord>(texture).pitch.get(), 16u);
+      d3d::D3DResource_Release(g(), texture);
+      EXPECT_FALSE(logs().Contains("was refused"));
+    }
+  }
+  // One line an image: bound again it says nothing more; another size in its place has its own.
+  logs().Clear();
+  GuestAddr o = Make<GraphicsObject>(&GraphicsObject::Construct);
+  GuestAddr h = Alloc(64);
+  image().Words(h, {0, 0x80000000, 0x80000000, 0, 0, 0, 32, 0});
+  GraphicsObjectCreateTextures(g(), o, h);
+  GraphicsObjectCreateTextures(g(), o, h);
+  EXPECT_EQ(logs().Count("its texels run past the end of its file"), 1u);
+  image().Words(h, {0, 0x80000000, 0x80000001, 0, 0, 0, 32, 0});
+  GraphicsObjectCreateTextures(g(), o, h);
+  EXPECT_EQ(logs().Count("its texels run past the end of its file"), 2u);
+}
+
 TEST_F(GraphicsObjects, ResetMaterialKeepsTheTextures) {
   GuestAddr o = Make<GraphicsObject>(&GraphicsObject::Construct);
   GraphicsObjectCreateTextures(g(), o, Image(3, 64, 32, 256));

@@ -272,6 +272,8 @@ TEST_F(LobbyStates, TheNameCheckSkipsTheFixedPagesAndWaitsForTheVerdict) {
   EXPECT_EQ(Pending(), S18::kPlayerMenu);
   g().set_u8(kTextVerifyBusy, 0);
 
+  // What follows the name's field is not part of the name the check is sent.
+  g().set_u16(Record(1) + uint32_t(offsetof(ProfileRecord, kinds)), u'R');
   struct Case {
     bool answers;
     uint32_t verdict;

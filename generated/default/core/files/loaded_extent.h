@@ -21,8 +21,10 @@ struct LoadedExtent {
   uint32_t size = 0;
 
   uint64_t end() const { return uint64_t(start) + size; }
-  // True when [at, at + bytes) lies inside the block.
-  bool Holds(uint64_t at, uint64_t bytes) const { return at >= start && at + bytes <= end(); }
+  // True when [at, at + bytes) lies inside the block (any count, the greatest among them).
+  bool Holds(uint64_t at, uint64_t bytes) const {
+    return at >= start && at <= end() && bytes <= end() - at;
+  }
   // The bytes from `at` to the end of the block; 0 when `at` is outside it.
   uint32_t After(GuestAddr at) const {
     return at >= start && at < end() ? uint32_t(end() - at) : 0;

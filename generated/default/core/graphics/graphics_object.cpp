@@ -2,6 +2,8 @@
 
 #include "core/graphics/graphics_object.h"
 
+#include <tuple>
+
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/graphics_init.h"
 #include "core/files/file_loading.h"
@@ -28,16 +30,18 @@ GuestAddr MaterialOf(GuestAddr object) {
 }
 
 // The bytes of an image's texels: rows of width x bytesPerRow, or for the types whose view has
-// pitch 0 the level the device describes for that format (the device reads that much).
+// pitch 0 the level the device describes for that format (the device reads that much). A count of
+// 2^64 or more reads as the greatest count, which no file holds.
 uint64_t GraphicsImageBytes(const GraphicsImageFormat& f, uint32_t width, uint32_t height) {
-  if (f.bytesPerRow) return uint64_t(width) * f.bytesPerRow * height;
-  return d3d::TextureLevelSize(f.format, width, height);
+  if (f.bytesPerRow) return d3d::SaturatedTexelBytes(height, uint64_t(width) * f.bytesPerRow);
+  return d3d::TextureLevelBytes(f.format, width, height);
 }
 
-// One line per image: a display shown every frame binds the same block again and again.
-void RefuseImage(GuestAddr header, const char* why) {
-  static rex::OnceKeys<GuestAddr> refused(256);
-  if (refused.First(header)) {
+// One line per image: a display shown every frame binds the same block again and again. An image
+// is its place and its size: another image loaded where a refused one lay gets its own line.
+void RefuseImage(GuestAddr header, const char* why, uint32_t width = 0, uint32_t height = 0) {
+  static rex::OnceKeys<std::tuple<GuestAddr, uint32_t, uint32_t>> refused(256);
+  if (refused.First(std::tuple{header, width, height})) {
     rex::GfxLog().warn("graphics image at 0x{:08X} makes no texture: {}", header, why);
   }
 }
@@ -165,7 +169,7 @@ void GraphicsObjectCreateTextures(Guest g, GuestAddr object, GuestAddr header) {
   const GraphicsImageFormat& f = kGraphicsImageFormats[type];
   const uint64_t pixels = uint64_t(header) + h.pixelOffset;
   if (!extent.Holds(pixels, GraphicsImageBytes(f, width, height))) {
-    RefuseImage(header, "its texels run past the end of its file");
+    RefuseImage(header, "its texels run past the end of its file", width, height);
     return;
   }
   CreateTextureView(g, width, height, width * f.bytesPerRow, GuestAddr(pixels), f.format,
@@ -174,7 +178,7 @@ void GraphicsObjectCreateTextures(Guest g, GuestAddr object, GuestAddr header) {
   uint32_t entries = h.paletteCount;
   const uint64_t palette = uint64_t(header) + h.paletteOffset;
   if (!extent.Holds(palette, 4 * uint64_t(entries))) {
-    RefuseImage(header, "its palette runs past the end of its file");
+    RefuseImage(header, "its palette runs past the end of its file", width, height);
     ReleaseResourceNode(g, TextureNodeOf(object));
     return;
   }
