@@ -927,13 +927,21 @@ std::vector<std::string> MovedDrawReports(std::string_view row, const PlayRecord
       return std::pair{*after, false};
     };
     // In that frame, the first call of a place that differs there, drawn or not (a call lost lies
-    // before the line where it would have been); else the first drawn of a place that may.
+    // before the line where it would have been); else the first drawn of a place that may; else
+    // the first drawn of any place that differs, whatever its figure shows of that frame (its
+    // first frame's two digits can agree with the record's where its calls do not, so the frame's
+    // digits name a frame before the first change its figure shows).
+    enum class Places { kDifferThere, kMayDifferThere, kDiffer };
     std::pair<size_t, bool> at{lines.size() + 1, true};
     const Apart* named = nullptr;
     bool exact = false;
-    for (const bool certain : {true, false}) {
+    for (const Places places : {Places::kDifferThere, Places::kMayDifferThere, Places::kDiffer}) {
+      const bool certain = places == Places::kDifferThere;
       for (const Apart& p : apart) {
-        if (certain ? !(p.at.exact && p.at.offset == frame) : p.at.offset > frame) continue;
+        if (certain ? !(p.at.exact && p.at.offset == frame)
+                    : places == Places::kMayDifferThere && p.at.offset > frame) {
+          continue;
+        }
         const auto a = lineOf(p);
         if ((a.second || certain) && a < at) {
           at = a;

@@ -150,8 +150,9 @@ std::string WriteDrawListing(const std::filesystem::path& folder, std::string_vi
 // the run draws by their first call, then those only the record holds; a list that holds the same
 // calls in another order says so), the first call that differs (the first frame that differs, the
 // earlier of the first whose digits differ and the first a place shows, and in it the first call,
-// drawn or lost, of a place that the record shows changed there), and the file
-// listing every call of the stretch, written into `folder`. Where `record_listings` holds the
+// drawn or lost, of a place that the record shows changed there; where none shows it, the first
+// call drawn in it of a place whose calls differ), and the file listing every call of the
+// stretch, written into `folder`. Where `record_listings` holds the
 // listing of the same stretch from the tree that wrote the record, the report names the first call
 // that differs from it, with the record's tree's line.
 std::vector<std::string> MovedDrawReports(std::string_view row, const PlayRecord& recorded,

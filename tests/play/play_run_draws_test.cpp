@@ -534,6 +534,14 @@ TEST(PlayRunDraws, AStretchWhoseDrawsMovedNamesTheFrameAndTheCallThatChanged) {
        },
        "; the first call whose own line differs: frame 63, layer 13, call 3: digest 13 (call 1 "
        "of layer 13 in its frame)"},
+      {"a frame whose digits differ before the first change a place shows, the place's first "
+       "call another whose two digits agree with the run's",
+       [](DrawStretch& r) {
+         r.groups[13].places[0] = {.first = 0x103, .all = 0x4, .changedAt = 2, .changedTo = 0x5};
+         r.frames[0] = 0x40;
+       },
+       "; the first call of frame 61 in a place whose calls differ: frame 61, layer 13, call 1: "
+       "digest 13 (call 1 of layer 13 in its frame)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
