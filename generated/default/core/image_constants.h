@@ -53,6 +53,9 @@ inline constexpr uint32_t kFloat8200F544 = 0x8200F544;
 // Scale of a portion cost; the world objects' 8.8 scale to a sprite scale
 inline constexpr uint32_t kPortionScale = 0x8200E038;
 inline constexpr uint32_t kFloat82008814 = 0x82008814;  // sprite glow Ge, fighter broadcast floats
+// The fighter selection's step from one panel column to the next; the x of the six-cell menus'
+// second cell on their third row; an operand of four derived floats
+inline constexpr uint32_t kSelectionColumnStep = 0x82018BE4;
 
 // The panels' sprite scale; also the sound test's value-column factor (of the line height).
 inline constexpr uint32_t kPanelSpriteScale = 0x8200F3E4;

@@ -13,6 +13,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/composition/composition_area.h"
+#include "core/flow/dialog_pages.h"
 #include "core/flow/system_flow.h"
 #include "core/image_constants.h"
 #include "core/input/input_globals.h"
@@ -71,6 +73,8 @@
 #include "rex/runtime.h"
 #include "scenes/arena/arena_scenes.h"
 #include "scenes/extras/scene13.h"
+#include "scenes/fighter_select/fighter_selection.h"
+#include "scenes/fighter_select/selection_panel_input.h"
 #include "scenes/lobbies/lobby_steps.h"
 #include "scenes/main_menu/main_menu_scene.h"
 #include "scenes/profile_names/scene14.h"
@@ -219,6 +223,36 @@ constexpr NamedWord kPlayImageWords[] = {
     {"kSetupHelpY", panel_values::kSetupHelpY, NamedWord::kF32, ui::kHelpLineY},
     {"kListHelpX", panel_values::kListHelpX, NamedWord::kF32, ui::kLayoutX},
     {"kListHelpY", panel_values::kListHelpY, NamedWord::kF32, ui::kHelpLineY},
+    // The fighter selection's panels and ready banner. The panel texts' scale, also the fighter
+    // name's red and green, is pooled as what the blends beside kLevelWeight keep of their old
+    // value (the main menu's base, the framed menus' and the profile names' shade alpha): 1 minus
+    // that weight, so that they settle on their targets.
+    {"kFloat82008814", addr::kFloat82008814, NamedWord::kF32, 0.7},
+    // The pooled word of the fighter name's lift above its panel: also the menus' and dialogs'
+    // row gap, the title card's shadow offset and the sprite blur's near edge.
+    {"kBlurRectNear", comp::kBlurRectNear, NamedWord::kF32, 2.0},
+    // The widths the fighter name is fitted to, on the panel and in the resolved view, and the
+    // player's name on its plate, each wider than the play data's names at their scale. The
+    // resolved view's is pooled as the dialogs' body shift while their flow argument is set.
+    {"kFighterNameWidth", kFighterNameWidth, NamedWord::kF32, 192.0},
+    {"kDialogBodyShift", kDialogBodyShift, NamedWord::kF32, 160.0},
+    {"kNameMaxWidth", kNameMaxWidth, NamedWord::kF32, 160.0},
+    // The twelve panels in two rows of six across the screen, 200 apart, the rows 360 apart.
+    {"kPanelGridX", kPanelGridX, NamedWord::kF32, 140.0},
+    {"kPanelGridY", kPanelGridY, NamedWord::kF32, 180.0},
+    {"kSelectionColumnStep", addr::kSelectionColumnStep, NamedWord::kF32, 200.0},
+    {"kPanelRowStep", kPanelRowStep, NamedWord::kF32, 360.0},
+    // A row's value right of its caption, and the name plate below the panel's place (above it
+    // in the resolved view, by the width of the panel's highlight).
+    {"kValueColumn", kValueColumn, NamedWord::kF32, 96.0},
+    {"kNamePlateDrop", kNamePlateDrop, NamedWord::kF32, 64.0},
+    {"kPanelHighlightWidth", kPanelHighlightWidth, NamedWord::kF32, 96.0},
+    // The ready banner at the screen's centre, its captions from 200 left of it, its second row
+    // 40 below its first.
+    {"kBannerX", kBannerX, NamedWord::kF32, 640.0},
+    {"kBannerY", kBannerY, NamedWord::kF32, 360.0},
+    {"kBannerCaptionBack", kBannerCaptionBack, NamedWord::kF32, 200.0},
+    {"kBannerSecondRowDrop", kBannerSecondRowDrop, NamedWord::kF32, 40.0},
 };
 // clang-format on
 

@@ -69,6 +69,12 @@ inline constexpr GuestAddr kSecondPlateOffsets[2] = {0x82921494, 0x8292149C};
 inline constexpr GuestAddr kLabelPlateOffsets[2] = {0x829CCEE0, 0x829CCEE8};
 inline constexpr GuestAddr kLabelTextWord = 0x82921468;
 
+// The ready banner's place, how far its rows' captions start left of it, and the second row's
+// drop below it (also the corner's lift above it).
+inline constexpr GuestAddr kBannerX = 0x829214AC, kBannerY = 0x829214B0;
+inline constexpr GuestAddr kBannerCaptionBack = 0x820886E8;
+inline constexpr GuestAddr kBannerSecondRowDrop = 0x820886E4;
+
 // A controller's cursor: a corner, its glow and a drifting spark, lit while the pad's cursor rests
 // on the owner. Panels, grid cells and the banner each own four, one per pad 0..3.
 struct CursorMarker {

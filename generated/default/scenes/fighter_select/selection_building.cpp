@@ -491,7 +491,7 @@ GuestAddr ReadyBanner::Construct(Guest g, GuestAddr banner, GuestAddr scene) {
   b.arenaMarks[0] = b.arenaMarks[1] = zero;
   b.optionMarks[0] = b.optionMarks[1] = zero;
   b.arenaBlock = 0;
-  b.position = {K(g, 0x829214AC), K(g, 0x829214B0)};
+  b.position = {K(g, kBannerX), K(g, kBannerY)};
   b.caption.layer = kLayer;
   b.caption.sortKey = -12;
   b.caption.scaleX = K(g, 0x82008814);
@@ -512,7 +512,7 @@ GuestAddr ReadyBanner::Construct(Guest g, GuestAddr banner, GuestAddr scene) {
              {.x = x, .y = y, .pivotX = half, .pivotY = half});
   LayOutQuad(g, QuadAt(quads, 2), g.ref<Scene7>(scene).furtherBlocks[6], kCorner,
              {.x = rex::ppc::SubS(x, K(g, 0x8208873C)),
-              .y = rex::ppc::SubS(y, K(g, 0x820886E4)),
+              .y = rex::ppc::SubS(y, K(g, kBannerSecondRowDrop)),
               .pivotX = half,
               .pivotY = half});
 
@@ -591,9 +591,9 @@ void SelectionPanel::PlaceOnGrid(Guest g, GuestAddr panel) {
   const int32_t row = i / int32_t(kPanelsPerRow), column = i - int32_t(kPanelsPerRow) * row;
   // Each in double, rounded once.
   float y = rex::ppc::RoundSingle(
-      rex::ppc::Fmadd(double(row), double(K(g, 0x820886CC)), double(K(g, 0x820886C8))));
-  const float x = rex::ppc::RoundSingle(
-      rex::ppc::Fmadd(double(column), double(K(g, 0x82018BE4)), double(K(g, 0x820886C4))));
+      rex::ppc::Fmadd(double(row), double(K(g, kPanelRowStep)), double(K(g, kPanelGridY))));
+  const float x = rex::ppc::RoundSingle(rex::ppc::Fmadd(
+      double(column), double(K(g, addr::kSelectionColumnStep)), double(K(g, kPanelGridX))));
   if (g.ref<SelectionPanel>(panel).viewWord == 1 && i < int32_t(kPanelsPerRow)) {
     y = AddS(y, K(g, 0x820886C0));
   }
@@ -638,7 +638,7 @@ void SelectionPanel::LayoutNamePlates(Guest g, GuestAddr panel) {
   const float x = p.x, y = p.y;
   const float nx = rex::ppc::SubS(x, K(g, 0x82012378));
   const float ny =
-      resolved ? rex::ppc::SubS(y, K(g, kPanelHighlightWidth)) : AddS(y, K(g, 0x82088380));
+      resolved ? rex::ppc::SubS(y, K(g, kPanelHighlightWidth)) : AddS(y, K(g, kNamePlateDrop));
   const GuestAddr texts = AddrOf(panel, &SelectionPanel::texts);
   const auto text = [&](Text t) { return texts + uint32_t(sizeof(TextObject)) * t; };
 
@@ -653,7 +653,7 @@ void SelectionPanel::LayoutNamePlates(Guest g, GuestAddr panel) {
   const GuestAddr second = kSecondPlateOffsets[resolved ? 1 : 0];
   const GuestAddr label = kLabelPlateOffsets[resolved ? 1 : 0];
   const SelectionPanel& q = g.ref<SelectionPanel>(panel);
-  const float second_width = CeilWidth(MulS(K(g, 0x82088380), q.texts[kLabelText].scaleX));
+  const float second_width = CeilWidth(MulS(K(g, kNamePlateDrop), q.texts[kLabelText].scaleX));
   const float label_width = CeilWidth(GetTextWidth(g, text(kLabelText), g.u32(kLabelTextWord)));
   const struct {
     float x, y, width;
@@ -750,7 +750,6 @@ constexpr auto kPanelQuads = std::to_array<PanelQuadRow>({
 // clang-format on
 static_assert(kPanelQuads.size() == 7);
 constexpr uint32_t kReadyMarkGraphic = 8;
-constexpr GuestAddr kNameMaxWidth = 0x8208838C;
 constexpr const TextGetter& kStatModeCaptionGetter = TextGetterAt(0x824CBBD8);  // Bank0Map75
 constexpr uint32_t kHighestChoice = 12;
 

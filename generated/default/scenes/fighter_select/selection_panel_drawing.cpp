@@ -129,7 +129,7 @@ constexpr auto kPlacementRows = std::to_array<PlacementRow>({
     {5, 5, Plus(0x82088714), BelowAMinus(0x820146F8)},
     {6, 6, {}, {.belowA = true}},
     {7, 7, Plus(0x82921484), Plus(0x82921488)},
-    {8, 10, Minus(0x82012378), {.offset = {0x82088380, kPanelHighlightWidth}, .sign = {1, -1}}},
+    {8, 10, Minus(0x82012378), {.offset = {kNamePlateDrop, kPanelHighlightWidth}, .sign = {1, -1}}},
     {11, 13, ByView(kSecondPlateOffsets[0], kSecondPlateOffsets[1]), ByView(kSecondPlateOffsets[0] + 4, kSecondPlateOffsets[1] + 4)},
     {14, 16, ByView(kLabelPlateOffsets[0], kLabelPlateOffsets[1]), ByView(kLabelPlateOffsets[0] + 4, kLabelPlateOffsets[1] + 4)},
     {17, 18, {}, {}},
@@ -309,7 +309,7 @@ void SelectionPanel::Draw(Guest g, GuestAddr panel) {
     // Ids 45 and 46 have table entries of their own (their kinds name the random and the empty
     // choice).
     stl::WString::AssignText(g, name.addr(), LookupText(g, kFighterNames, KindOf(g, id)));
-    const float scale = TextSetScaleAndMeasure(g, text, name.data(), K(g, 0x820887A0), one);
+    const float scale = TextSetScaleAndMeasure(g, text, name.data(), K(g, kFighterNameWidth), one);
     g.ref<TextObject>(text).scaleX = scale;
     pen.Draw(text, x0, SubS(y0, K(g, 0x82000E78)), name.data(), kValuePlacement);
   }
@@ -353,10 +353,9 @@ struct SettingRow {
   GuestAddr captionX, captionY;
   GuestAddr arrowDistance;
 };
-constexpr SettingRow kLevelRow{0, 0x82054020, 0x829CCEC8, kSettingsRowOffsets[0], 0x82088380};
+constexpr SettingRow kLevelRow{0, 0x82054020, 0x829CCEC8, kSettingsRowOffsets[0], kNamePlateDrop};
 constexpr SettingRow kSecondChoiceRow{1, 0x8208164C, 0x829CCED0, kSettingsRowOffsets[1],
                                       0x82018684};
-constexpr GuestAddr kValueColumn = 0x82088360;
 constexpr GuestAddr kRandomText = 0x8208876C;
 
 // The value and its arrows of one row: the left arrow, the value, the right arrow.

@@ -61,6 +61,20 @@ inline constexpr GuestAddr kPanelBelow = 0x8208872C;
 // The highlight's width on the settings rows and as the panel is built; also how far the name
 // plate sits above the panel in the resolved view.
 inline constexpr GuestAddr kPanelHighlightWidth = 0x820183DC;
+// How far the name plate sits below the panel in the choosing view; also the level row's arrow
+// distance and the second plate's width before the label text's scale.
+inline constexpr GuestAddr kNamePlateDrop = 0x82088380;
+
+// The panels' grid: the first panel's place and the step to the next row (the step to the next
+// column is the pooled addr::kSelectionColumnStep).
+inline constexpr GuestAddr kPanelGridX = 0x820886C4, kPanelGridY = 0x820886C8;
+inline constexpr GuestAddr kPanelRowStep = 0x820886CC;
+// The widths the names are fitted to: the player's on its plate, the fighter's on the panel (a
+// wider name is drawn narrower).
+inline constexpr GuestAddr kNameMaxWidth = 0x8208838C;
+inline constexpr GuestAddr kFighterNameWidth = 0x820887A0;
+// A setting row's value from its caption, and the colour row's from the panel.
+inline constexpr GuestAddr kValueColumn = 0x82088360;
 // One more point may go on a stat of base `base` holding `points`: below 32 for the sum, or for
 // the points alone under the profile's cap flag.
 bool StatBelowCap(Guest g, uint8_t base, uint8_t points);

@@ -389,7 +389,7 @@ struct BannerRow {
 constexpr auto kBannerRows = std::to_array<BannerRow>({
     {&TextGetterAt(0x824CBC30) /* LookupTextBank0Map76 */, &TextGetterAt(0x824CD980) /* LookupTextBank2Map3 */, &GetArenaOptionByte, 0x82013264,
      &ReadyBanner::arenaMarks},
-    {&TextGetterAt(0x824CBC80) /* LookupTextBank0Map77 */, &TextGetterAt(0x824CD9D8) /* LookupTextBank2Map4 */, &MatchOptionByte, 0x820886E4,
+    {&TextGetterAt(0x824CBC80) /* LookupTextBank0Map77 */, &TextGetterAt(0x824CD9D8) /* LookupTextBank2Map4 */, &MatchOptionByte, kBannerSecondRowDrop,
      &ReadyBanner::optionMarks},
 });
 // clang-format on
@@ -438,7 +438,7 @@ void ReadyBanner::Display(Guest g, GuestAddr banner) {
     const float x = b.position.x, y = AddS(b.position.y, K(g, row.y));
     const int32_t value = int8_t(g.u8(row.option(g)));
     Rgba colour{one, one, one, one};
-    const float caption_x = SubS(x, K(g, 0x820886E8));
+    const float caption_x = SubS(x, K(g, kBannerCaptionBack));
     if (b.selectedRow == int32_t(r)) {
       colour = {K(g, addr::kDialogHighlightRed), K(g, kDialogHighlightGreen),
                 K(g, kDialogHighlightGreen), one};
