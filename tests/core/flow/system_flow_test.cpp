@@ -274,7 +274,7 @@ TEST_F(SystemFlowTest, EachMemberMenuIsBuiltOnItsOwnClassTable) {
   };
   SystemFlow::Construct(g(), flow_);
   for (const Member& m : members) {
-    EXPECT_EQ(g().u32(flow_ + uint32_t(m.offset)), m.table) << m.name;
+    EXPECT_EQ(g().ref<Widget>(flow_ + uint32_t(m.offset)).vtable, m.table) << m.name;
   }
   SystemFlow::Destruct(g(), flow_);
 }

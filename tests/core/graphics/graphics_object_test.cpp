@@ -47,6 +47,15 @@ class GraphicsObjects : public SpriteObjectTest {
     image().Words(h, {type, width, height, 0, 0, palette_count, 64, 2048});
     return h;
   }
+  // A header at `h` of an image without a palette, its texels `pixels` bytes after it.
+  void ImageHeader(GuestAddr h, uint32_t type, uint32_t width, uint32_t height, uint32_t pixels) {
+    auto& header = g().ref<GraphicsImageHeader>(h);
+    header = {};
+    header.type = type;
+    header.width = width;
+    header.height = height;
+    header.pixelOffset = pixels;
+  }
   // A quad showing a texture of `width` x `height`.
   GuestAddr TexturedQuad(uint32_t width, uint32_t height) {
     GuestAddr q = Make<GraphicsObjectQuad>(&GraphicsObjectQuad::Construct);
@@ -251,7 +260,7 @@ TEST_F(GraphicsObjects, ATexelCountPast64BitsIsRefusedByTheReaderAndTheDevice) {
     logs().Clear();
     GuestAddr o = Make<GraphicsObject>(&GraphicsObject::Construct);
     GuestAddr h = Alloc(64 + 128);
-    image().Words(h, {c.type, c.width, c.height, 0, 0, 0, 64, 0});
+    ImageHeader(h, c.type, c.width, c.height, 64);
     GraphicsObjectCreateTextures(g(), o, h);
     EXPECT_EQ(O(o).texture.resource.get() != 0, c.figure == nullptr);
     EXPECT_EQ(logs().Count("its texels run past the end of its file"), c.figure ? 1u : 0u);
@@ -274,11 +283,11 @@ TEST_F(GraphicsObjects, ATexelCountPast64BitsIsRefusedByTheReaderAndTheDevice) {
   logs().Clear();
   GuestAddr o = Make<GraphicsObject>(&GraphicsObject::Construct);
   GuestAddr h = Alloc(64);
-  image().Words(h, {0, 0x80000000, 0x80000000, 0, 0, 0, 32, 0});
+  ImageHeader(h, 0, 0x80000000, 0x80000000, 32);
   GraphicsObjectCreateTextures(g(), o, h);
   GraphicsObjectCreateTextures(g(), o, h);
   EXPECT_EQ(logs().Count("its texels run past the end of its file"), 1u);
-  image().Words(h, {0, 0x80000000, 0x80000001, 0, 0, 0, 32, 0});
+  ImageHeader(h, 0, 0x80000000, 0x80000001, 32);
   GraphicsObjectCreateTextures(g(), o, h);
   EXPECT_EQ(logs().Count("its texels run past the end of its file"), 2u);
 }

@@ -202,6 +202,18 @@ class StageTypeTest : public SlotFighterTest {
     S().stepLatch.changed = 0;
   }
   void Advance() { rex::CallVirtual<void>(g(), stage_, Stage::kSlotRunSteps); }
+  // Each of slots `first` to `last`, holding a fighter alone, keeps the stage's steps in their
+  // phase for one advance.
+  void ExpectEachSlotAloneHoldsThePhase(uint32_t first, uint32_t last) {
+    const int16_t phase = Phase();
+    for (uint32_t slot = first; slot <= last; ++slot) {
+      SCOPED_TRACE(slot);
+      Put(slot);
+      Advance();
+      EXPECT_EQ(Phase(), phase);
+      PlaceInSlot(slot, 0);
+    }
+  }
   void DropTask() {
     if (Task()) crt::OperatorDelete(g(), Task());
     S().eventTask = 0;

@@ -185,13 +185,7 @@ TEST_F(Type10Test, Event8sEntryClearsBothLayerWordsAndPlaysTheOpeningCueOnItsTic
 
 TEST_F(Type10Test, Phase0HoldsForSlots8To12Only) {
   InPhase(0);
-  for (uint32_t slot = 8; slot <= 12; ++slot) {
-    SCOPED_TRACE(slot);
-    Put(slot);
-    Advance();
-    EXPECT_EQ(Phase(), 0);
-    PlaceInSlot(slot, 0);
-  }
+  ExpectEachSlotAloneHoldsThePhase(8, 12);
   Put(7);  // event 8's kind-19 fighter
   Put(13);
   Advance();  // phase 1 entered, its event made in the same pass

@@ -139,13 +139,7 @@ TEST_F(Type13Test, PhaseZeroOpensTheRangeFirstThenWaitsForTheScrollAndAClearFiel
   EXPECT_EQ(Phase(), 0);
   View().centreX = Fixed16(1024);
   // Each of slots 8 to 31 holds the phase on its own; slot 7 does not.
-  for (uint32_t slot = 8; slot <= 31; ++slot) {
-    SCOPED_TRACE(slot);
-    Put(slot);
-    Advance();
-    EXPECT_EQ(Phase(), 0);
-    PlaceInSlot(slot, 0);
-  }
+  ExpectEachSlotAloneHoldsThePhase(8, 31);
   Put(7);
   Advance();
   EXPECT_EQ(Phase(), 1);

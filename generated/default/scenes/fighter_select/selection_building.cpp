@@ -494,7 +494,7 @@ GuestAddr ReadyBanner::Construct(Guest g, GuestAddr banner, GuestAddr scene) {
   b.position = {K(g, kBannerX), K(g, kBannerY)};
   b.caption.layer = kLayer;
   b.caption.sortKey = -12;
-  b.caption.scaleX = K(g, 0x82008814);
+  b.caption.scaleX = K(g, addr::kFloat82008814);
   b.caption.scaleY = one;
   b.caption.outline = 1;
 

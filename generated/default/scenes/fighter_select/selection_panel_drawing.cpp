@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/composition/composition_area.h"
 #include "core/drawing/draw_lists.h"
 #include "core/flow/dialog_pages.h"
 #include "core/flow/dialog_text.h"
@@ -311,7 +312,7 @@ void SelectionPanel::Draw(Guest g, GuestAddr panel) {
     stl::WString::AssignText(g, name.addr(), LookupText(g, kFighterNames, KindOf(g, id)));
     const float scale = TextSetScaleAndMeasure(g, text, name.data(), K(g, kFighterNameWidth), one);
     g.ref<TextObject>(text).scaleX = scale;
-    pen.Draw(text, x0, SubS(y0, K(g, 0x82000E78)), name.data(), kValuePlacement);
+    pen.Draw(text, x0, SubS(y0, K(g, comp::kBlurRectNear)), name.data(), kValuePlacement);
   }
 
   // 8. The player name on the name plate.
@@ -522,7 +523,7 @@ void SelectionPanel::DrawResolvedDetails(Guest g, GuestAddr panel) {
     stl::LocalString<stl::WString> name(g);
     stl::WString::AssignText(g, name.addr(), LookupText(g, kFighterNames, KindOf(g, id)));
     const float scale = TextSetScaleAndMeasure(g, TextOf(panel, kFighterNameText), name.data(),
-                                               K(g, 0x82013260), k);
+                                               K(g, kDialogBodyShift), k);
     g.ref<TextObject>(first).scaleX = scale;
     pen.Colour({k, k, K(g, addr::kCoordLow), one});
     pen.Draw(first, x0, y, name.data(), kValuePlacement);
